@@ -1,0 +1,109 @@
+// The drawing database: entity tables of parallel float columns (slot 0 unused) and the settings record.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace db {
+
+using Flag = std::int16_t;  // -1 true, 0 false, as the DOS program kept them
+constexpr Flag kTrue = -1;
+constexpr Flag kFalse = 0;
+
+struct LineTable {
+  std::vector<float> x1, y1, x2, y2, attr, layer;  // index 0 .. capacity
+  void resize(int capacity);  // keeps the first slots; new slots read layer 1.0
+};
+
+struct TextStrokeTable {
+  std::vector<float> x1, y1, x2, y2, layer;
+  void resize(int capacity);
+};
+
+struct CircleTable {
+  std::vector<float> cx, cy, radius;
+  std::vector<std::int16_t> layer;
+  void resize(int capacity);
+};
+
+struct Block {
+  std::string name;
+  std::int16_t firstSlot = 0, lastSlot = 0;
+};
+
+struct Settings {
+  int lineCount = 0, textStrokeCount = 0, circleCount = 0, blockCount = 0;
+  int lineCapacity = 12000, textStrokeCapacity = 1000, circleCapacity = 300;
+  int initialLineCapacity = 12000, initialTextCapacity = 1000;
+  int blockLineCount = 0;
+  Flag drawingChanged = kTrue;
+  int currentLayer = 1;
+  int currentColour = 15;
+  int currentLineType = 0;
+  int cursorColour = 14;
+  Flag cursorSize = kTrue;
+  int memoryMethod = 0;
+  Flag sharedBuffer = kFalse, diskSwap = kFalse;
+  float textSize = 1.0f;
+  float textWidthFactor = 1.0f, textLineSpacing = 1.0f;
+  float textAngle = 0.0f;
+  std::string unitsName = "FIS";
+  int decimalPlaces = 2;
+  float extendAway = 0.0f, extendToward = 0.0f;
+  Flag extendStretch = kFalse;
+  Flag rotateYDimText = kFalse;
+  int arrowType = 1;
+  int dimTextPlacement = 0;
+  Flag cumulativeDims = kFalse;
+  Flag dimTextOn = kTrue;
+  Flag doubleLineMode = kFalse;
+  float doubleLineOffset1 = 0.0f, doubleLineOffset2 = 3.5f;
+  float referencePointX = 0.0f, referencePointY = 400.0f;
+  Flag coordDisplayOn = kTrue;
+  float zoom = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+  float previousZoom = 0.0f, previousOffsetX = 0.0f, previousOffsetY = 0.0f;
+  int cursorX = 0, cursorY = 0;
+  int buttonState = 0;
+  int clickKind = 0;
+  int screenWidth = 640, screenHeight = 480;
+  int drawRight = 639, drawBottom = 407, commandLineY = 412;
+  int screenRight = 639, screenBottom = 479;
+  Flag sideMenuOn = kFalse;
+  int sideMenuPage = 1;
+  std::string drawingName = "UNTITLED";
+  std::string workDirectory, plotDirectory, dxfDirectory;
+  std::string lineSwapFile, textSwapFile;
+  int journalCount = 0;
+  int displayMode = 0;        // configuration item 1
+  int extendedModeCall = 0;   // configuration item 2
+};
+
+extern LineTable lines;
+extern TextStrokeTable strokes;
+extern CircleTable circles;
+extern std::vector<Block> blocks;  // BlockDirectory, at most 20
+extern Settings settings;
+
+constexpr int kMaxBlocks = 20;
+
+// Recreates the tables at their capacities (layers 1.0) without touching the settings.
+void createTables();
+
+// Colour and line type packed into attr = colour + lineType / 1000.
+int attrColour(float attr);
+int attrLineType(float attr);
+inline float makeAttr(int colour, int lineType) { return static_cast<float>(colour) + static_cast<float>(lineType) / 1000.0f; }
+
+// Appends a line (world units), exchanging the ends when normalise is set and x1 > x2.
+// Returns the slot, or 0 when the table is full and the capacity manager refused.
+int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, bool normalise = true);
+void normaliseLine(int slot);
+void eraseLine(int slot);
+void eraseLast();  // ER
+void unerase();    // UE
+std::string usageText();
+void drawUsageText();  // clears the status box and writes usageText in colour 14
+void clearDrawing();
+void scaleDrawing(float factor);
+
+}  // namespace db

@@ -1,0 +1,99 @@
+// Number formatting and parsing shared by every status line, read-out and file of the program.
+#include "core/numbertext.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace numbertext {
+
+std::string formatNumber(double value) {
+  if (std::isnan(value)) return " NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
+  const char* sign = value < 0 ? "-" : " ";
+  double v = std::fabs(static_cast<double>(static_cast<float>(value)));
+  if (v == 0.0) return " 0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6e", v);  // d.dddddde±XX: 7 significant digits, rounded
+  std::string s = buf;
+  const auto e = s.find('e');
+  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);  // 7 digits
+  const int exponent = std::atoi(s.c_str() + e + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out;
+  if (exponent >= -2 && exponent <= 6) {
+    if (exponent >= 0) {
+      const auto intLen = static_cast<std::size_t>(exponent + 1);
+      std::string intPart = digits.substr(0, std::min(intLen, digits.size()));
+      while (intPart.size() < intLen) intPart += '0';
+      const std::string frac = digits.size() > intLen ? digits.substr(intLen) : "";
+      out = intPart + (frac.empty() ? "" : "." + frac);
+    } else {
+      out = "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+  } else {
+    out = digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char ex[8];
+    std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out += ex;
+  }
+  return sign + out;
+}
+
+std::string formatNumberBare(double value) {
+  const std::string s = formatNumber(value);
+  return s[0] == ' ' ? s.substr(1) : s;
+}
+
+double val(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string num;
+  std::size_t j = i;
+  if (j < text.size() && (text[j] == '-' || text[j] == '+')) num += text[j++];
+  bool digits = false, point = false;
+  while (j < text.size()) {
+    const char c = text[j];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits = true;
+      num += c;
+    } else if (c == '.' && !point) {
+      point = true;
+      num += c;
+    } else {
+      break;
+    }
+    ++j;
+  }
+  if (!digits) return 0.0;
+  // An exponent counts only when digits follow it.
+  if (j < text.size() && (text[j] == 'E' || text[j] == 'e')) {
+    std::size_t k = j + 1;
+    std::string ex = "e";
+    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ex += text[k++];
+    bool exDigits = false;
+    while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) {
+      ex += text[k++];
+      exDigits = true;
+    }
+    if (exDigits) num += ex;
+  }
+  return std::strtod(num.c_str(), nullptr);
+}
+
+int roundEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double r = std::nearbyint(value);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
+
+int roundToInt16(double value) {
+  const int r = roundEven(value);
+  return r > 32767 ? 32767 : r < -32768 ? -32768 : r;
+}
+
+}  // namespace numbertext

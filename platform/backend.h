@@ -1,0 +1,38 @@
+// The seam between the devices above and the machine: a backend feeds input and shows frames.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class Device { Mouse, Keyboard, Clock };
+
+struct Backend {
+  // Takes new input for the device being polled into the device state (see devices.h).
+  std::function<void(Device)> pump;
+  // A poll found nothing: the GUI sleeps briefly here so the program's polling loops never spin.
+  std::function<void()> idle;
+  std::function<void()> present;
+  std::function<void(int frequency, int milliseconds)> tone;
+  std::function<double()> secondsSinceMidnight;
+  std::function<std::string()> dateText;
+  std::function<std::string()> timeText;
+  // Timed wait; returns early when a key arrives.
+  std::function<void(double seconds)> wait;
+  std::function<void()> shutdown;
+};
+
+void useBackend(Backend backend);
+Backend& backend();
+
+// Hooks the program gives the platform: what to write when a replay ends or asks for a dump.
+struct ProgramHooks {
+  std::function<void(const std::string& path)> writeDump;
+  std::function<void()> closeRequested;  // the window's close button
+};
+ProgramHooks& hooks();
+
+// Ends the program (closing the window or the replay) with the given status.
+[[noreturn]] void exitProgram(int status);
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+// Mouse, keyboard, clock, sound and expanded memory as the program sees them, over any backend.
+#include "platform/devices.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/ems.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform {
+namespace {
+Backend gBackend;
+ProgramHooks gHooks;
+}  // namespace
+
+void useBackend(Backend b) { gBackend = std::move(b); }
+Backend& backend() { return gBackend; }
+ProgramHooks& hooks() { return gHooks; }
+
+[[noreturn]] void exitProgram(int status) {
+  if (gBackend.shutdown) gBackend.shutdown();
+  std::exit(status);
+}
+
+namespace devices {
+namespace {
+MouseState gMouse;
+KeyboardState gKeyboard;
+}  // namespace
+
+MouseState& mouse() { return gMouse; }
+KeyboardState& keyboard() { return gKeyboard; }
+
+void moveMouseTo(int x, int y) {
+  x = std::clamp(x, gMouse.minX, gMouse.maxX);
+  y = std::clamp(y, gMouse.minY, gMouse.maxY);
+  if (x != gMouse.x || y != gMouse.y) gMouse.moved = true;
+  gMouse.x = x;
+  gMouse.y = y;
+}
+
+void pressKey(const std::string& key) { gKeyboard.queue.push_back(key); }
+
+void pressFunctionKey(int n) {
+  if (n < 1 || n > 10) return;
+  const std::string& text = gKeyboard.functionKeys[n];
+  if (text.empty()) {
+    pressKey(std::string(1, '\0') + static_cast<char>(58 + n));
+    return;
+  }
+  for (char c : text) pressKey(std::string(1, c));
+}
+
+}  // namespace devices
+
+namespace mouse {
+using devices::mouse;
+
+bool reset() {
+  auto& m = devices::mouse();
+  if (!m.present) return false;
+  m.buttons = 0;
+  m.minX = 0;
+  m.minY = 0;
+  m.maxX = 639;
+  m.maxY = 479;
+  return true;
+}
+
+void read(int& x, int& y, int& buttons) {
+  auto& m = devices::mouse();
+  const int bx = m.x, by = m.y, bb = m.buttons;
+  if (backend().pump) backend().pump(Device::Mouse);
+  if (m.x == bx && m.y == by && m.buttons == bb && backend().idle) backend().idle();
+  x = m.x;
+  y = m.y;
+  buttons = m.buttons;
+}
+
+void setPosition(int x, int y) {
+  devices::moveMouseTo(x, y);
+  devices::mouse().moved = false;  // the program moved it: not a user movement
+}
+
+void setLimitsX(int minX, int maxX) {
+  auto& m = devices::mouse();
+  m.minX = std::min(minX, maxX);
+  m.maxX = std::max(minX, maxX);
+  m.x = std::clamp(m.x, m.minX, m.maxX);
+}
+
+void setLimitsY(int minY, int maxY) {
+  auto& m = devices::mouse();
+  m.minY = std::min(minY, maxY);
+  m.maxY = std::max(minY, maxY);
+  m.y = std::clamp(m.y, m.minY, m.maxY);
+}
+
+// Pixels are mapped from the host pointer directly; the ratios only matter to a relative mouse.
+void setMickeyRatio(int, int) {}
+void setDoubleSpeedThreshold(int) {}
+void setPointerShape(int shape) { devices::mouse().shape = shape; }
+int pointerShape() { return devices::mouse().shape; }
+}  // namespace mouse
+
+namespace keyboard {
+std::string readKey() {
+  auto& k = devices::keyboard();
+  if (k.queue.empty() && backend().pump) backend().pump(Device::Keyboard);
+  if (k.queue.empty()) {
+    if (backend().idle) backend().idle();
+    return "";
+  }
+  std::string key = k.queue.front();
+  k.queue.pop_front();
+  return key;
+}
+
+void programFunctionKey(int n, const std::string& text) {
+  if (n >= 1 && n <= 10) devices::keyboard().functionKeys[n] = text;
+}
+
+bool ctrlHeld() { return devices::keyboard().ctrl; }
+}  // namespace keyboard
+
+namespace clock {
+std::string dateText() { return backend().dateText ? backend().dateText() : "01-01-2000"; }
+std::string timeText() { return backend().timeText ? backend().timeText() : "00:00:00"; }
+double secondsSinceMidnight() {
+  if (backend().pump) backend().pump(Device::Clock);
+  return backend().secondsSinceMidnight ? backend().secondsSinceMidnight() : 0.0;
+}
+void waitSeconds(int seconds) {
+  if (backend().wait) backend().wait(seconds);
+}
+}  // namespace clock
+
+namespace sound {
+namespace {
+std::vector<std::pair<int, int>> gBeeps;
+}
+void beep(int frequency, int ticks) {
+  gBeeps.emplace_back(frequency, ticks);
+  // One clock tick of the PC timer is 1/18.2 s.
+  if (backend().tone) backend().tone(frequency, static_cast<int>(ticks * 1000 / 18.2 + 0.5));
+}
+const std::vector<std::pair<int, int>>& history() { return gBeeps; }
+}  // namespace sound
+
+namespace ems {
+namespace {
+constexpr std::size_t kPageFloats = 16384 / 4;
+bool gPresent = true;
+int gFreePages = 256;
+std::map<int, std::vector<float>> gAllocations;
+int gNextHandle = 1;
+
+int pagesFor(std::size_t floats) { return static_cast<int>((floats + kPageFloats - 1) / kPageFloats); }
+}  // namespace
+
+void configure(bool isPresent, int pages) {
+  gPresent = isPresent;
+  gFreePages = std::max(0, pages);
+  gAllocations.clear();
+}
+bool present() { return gPresent; }
+int freePages() { return gPresent ? gFreePages : 0; }
+
+int allocate(std::size_t floats) {
+  const int pages = std::max(1, pagesFor(floats));
+  if (!gPresent || pages > gFreePages) return 0;
+  gFreePages -= pages;
+  const int h = gNextHandle++;
+  gAllocations[h].assign(static_cast<std::size_t>(pages) * kPageFloats, 0.0f);
+  return h;
+}
+
+bool copyIn(int handle, const float* source, std::size_t floats) {
+  auto it = gAllocations.find(handle);
+  if (it == gAllocations.end() || floats > it->second.size()) return false;
+  std::copy(source, source + floats, it->second.begin());
+  return true;
+}
+
+bool copyOut(int handle, float* destination, std::size_t floats) {
+  auto it = gAllocations.find(handle);
+  if (it == gAllocations.end() || floats > it->second.size()) return false;
+  std::copy(it->second.begin(), it->second.begin() + static_cast<long>(floats), destination);
+  return true;
+}
+
+void release(int handle) {
+  auto it = gAllocations.find(handle);
+  if (it == gAllocations.end()) return;
+  gFreePages += pagesFor(it->second.size());
+  gAllocations.erase(it);
+}
+}  // namespace ems
+
+}  // namespace platform

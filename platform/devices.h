@@ -1,0 +1,31 @@
+// Device state shared by the backends: mouse position, buttons, limits, key queue, Ctrl.
+#pragma once
+#include <deque>
+#include <string>
+
+namespace platform::devices {
+
+struct MouseState {
+  bool present = true;
+  int x = 320, y = 240, buttons = 0;
+  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+  int shape = 0;
+  bool moved = false;  // moved since the program last read it
+};
+
+struct KeyboardState {
+  std::deque<std::string> queue;  // keys not yet read
+  bool ctrl = false;
+  std::string functionKeys[11];
+};
+
+MouseState& mouse();
+KeyboardState& keyboard();
+
+// Clamps a host position by the driver's limits and stores it.
+void moveMouseTo(int x, int y);
+// Queues a key as the keyboard delivers it (function keys expand to their programmed text).
+void pressKey(const std::string& key);
+void pressFunctionKey(int n);
+
+}  // namespace platform::devices

@@ -1,0 +1,309 @@
+// Framebuffer and pixel path shared by both backends: write mode, clip window and origin live here only.
+#include "platform/display.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "platform/screenfont.h"
+
+namespace platform::display {
+namespace {
+
+struct Screen {
+  int adapter = 9;
+  int width = 640;
+  int height = 480;
+  WriteMode mode = WriteMode::Replace;
+  int pen = 1;
+  int originX = 0, originY = 0;
+  int clipX1 = 0, clipY1 = 0, clipX2 = 639, clipY2 = 479;  // absolute, inclusive
+  bool dirty = true;
+  std::array<std::uint8_t, kMaxWidth * kMaxHeight> pixels{};
+  std::vector<DrawnText> texts;
+};
+
+Screen screen;
+
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The one place a pixel is written.  x, y are absolute screen coordinates.
+inline void put(int x, int y, int colour) {
+  if (x < screen.clipX1 || x > screen.clipX2 || y < screen.clipY1 || y > screen.clipY2) return;
+  std::uint8_t& p = screen.pixels[static_cast<std::size_t>(y) * kMaxWidth + x];
+  if (screen.mode == WriteMode::Xor)
+    p = static_cast<std::uint8_t>((p ^ colour) & 15);
+  else
+    p = static_cast<std::uint8_t>(colour & 15);
+}
+
+inline void putPen(int x, int y, int colour) {
+  if (screen.pen <= 1) {
+    put(x, y, colour);
+    return;
+  }
+  for (int dy = 0; dy < screen.pen; ++dy)
+    for (int dx = 0; dx < screen.pen; ++dx) put(x + dx, y + dy, colour);
+}
+
+}  // namespace
+
+int adapterType() { return screen.adapter; }
+void setAdapterType(int type) { screen.adapter = type; }
+
+void setMode(int width, int height) {
+  screen.width = std::clamp(width, 1, kMaxWidth);
+  screen.height = std::clamp(height, 1, kMaxHeight);
+  screen.mode = WriteMode::Replace;
+  screen.pen = 1;
+  resetClip();
+  screen.pixels.fill(0);
+  screen.dirty = true;
+}
+
+int width() { return screen.width; }
+int height() { return screen.height; }
+
+void setWriteMode(WriteMode mode) { screen.mode = mode; }
+WriteMode writeMode() { return screen.mode; }
+void setPenSize(int size) { screen.pen = std::max(1, size); }
+
+void setClip(int x1, int y1, int x2, int y2) {
+  setClipKeepOrigin(x1, y1, x2, y2);
+  screen.originX = std::min(x1, x2);
+  screen.originY = std::min(y1, y2);
+}
+
+void setClipKeepOrigin(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  screen.clipX1 = std::max(0, x1);
+  screen.clipY1 = std::max(0, y1);
+  screen.clipX2 = std::min(screen.width - 1, x2);
+  screen.clipY2 = std::min(screen.height - 1, y2);
+  screen.originX = 0;
+  screen.originY = 0;
+}
+
+void resetClip() {
+  screen.originX = screen.originY = 0;
+  screen.clipX1 = screen.clipY1 = 0;
+  screen.clipX2 = screen.width - 1;
+  screen.clipY2 = screen.height - 1;
+}
+
+void clearScreen(int colour) {
+  for (int y = 0; y < screen.height; ++y)
+    std::fill_n(&screen.pixels[static_cast<std::size_t>(y) * kMaxWidth], screen.width,
+                static_cast<std::uint8_t>(colour & 15));
+  screen.dirty = true;
+}
+
+void pixel(int x, int y, int colour) {
+  putPen(x + screen.originX, y + screen.originY, colour);
+  screen.dirty = true;
+}
+
+void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
+  x1 += screen.originX;
+  x2 += screen.originX;
+  y1 += screen.originY;
+  y2 += screen.originY;
+  screen.dirty = true;
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const int steps = std::max(dx, dy);
+  // Lines wholly outside the clip window cost nothing, and long lines skip their outside part
+  // without changing the dash phase (the phase is the step index along the line).
+  if ((x1 < screen.clipX1 && x2 < screen.clipX1) || (x1 > screen.clipX2 && x2 > screen.clipX2) ||
+      (y1 < screen.clipY1 && y2 < screen.clipY1) || (y1 > screen.clipY2 && y2 > screen.clipY2))
+    return;
+  const bool solid = (pattern & 255) == 0 || (pattern & 255) == 255;
+  const bool fast = solid && screen.pen <= 1 && screen.mode == WriteMode::Replace &&
+                    x1 >= screen.clipX1 && x1 <= screen.clipX2 && x2 >= screen.clipX1 &&
+                    x2 <= screen.clipX2 && y1 >= screen.clipY1 && y1 <= screen.clipY2 &&
+                    y2 >= screen.clipY1 && y2 <= screen.clipY2;
+  const auto c = static_cast<std::uint8_t>(colour & 15);
+  if (fast) {
+    std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+    const int stepX = sx, stepY = sy * kMaxWidth;
+    if (dx >= dy) {
+      int err = dx / 2;
+      for (int i = 0; i <= steps; ++i) {
+        *p = c;
+        p += stepX;
+        err -= dy;
+        if (err < 0) {
+          err += dx;
+          p += stepY;
+        }
+      }
+    } else {
+      int err = dy / 2;
+      for (int i = 0; i <= steps; ++i) {
+        *p = c;
+        p += stepY;
+        err -= dx;
+        if (err < 0) {
+          err += dy;
+          p += stepX;
+        }
+      }
+    }
+    return;
+  }
+  int x = x1, y = y1;
+  if (dx >= dy) {
+    int err = dx / 2;
+    for (int i = 0; i <= steps; ++i) {
+      if (solid || (pattern & (0x80 >> (i & 7)))) putPen(x, y, colour);
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        err += dx;
+        y += sy;
+      }
+    }
+  } else {
+    int err = dy / 2;
+    for (int i = 0; i <= steps; ++i) {
+      if (solid || (pattern & (0x80 >> (i & 7)))) putPen(x, y, colour);
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        err += dy;
+        x += sx;
+      }
+    }
+  }
+}
+
+void circle(int cx, int cy, int radius, int colour) {
+  cx += screen.originX;
+  cy += screen.originY;
+  screen.dirty = true;
+  if (radius < 0) radius = -radius;
+  if (radius == 0) {
+    putPen(cx, cy, colour);
+    return;
+  }
+  if (cx + radius < screen.clipX1 || cx - radius > screen.clipX2 || cy + radius < screen.clipY1 ||
+      cy - radius > screen.clipY2)
+    return;
+  // Midpoint circle; the octant points are collected first so that exclusive-or drawing never
+  // touches a pixel twice where octants meet.
+  std::vector<std::pair<int, int>> pts;
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    const int ox[8] = {x, y, -y, -x, -x, -y, y, x};
+    const int oy[8] = {y, x, x, y, -y, -x, -x, -y};
+    for (int k = 0; k < 8; ++k) pts.emplace_back(cx + ox[k], cy + oy[k]);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  std::sort(pts.begin(), pts.end());
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  for (auto [px, py] : pts) putPen(px, py, colour);
+}
+
+void box(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const WriteMode saved = screen.mode;
+  // Corners are written once so that an exclusive-or box can be taken back by drawing it again.
+  line(x1, y1, x2, y1, colour);
+  if (y2 > y1) line(x1, y2, x2, y2, colour);
+  if (y2 - y1 > 1) {
+    line(x1, y1 + 1, x1, y2 - 1, colour);
+    if (x2 > x1) line(x2, y1 + 1, x2, y2 - 1, colour);
+  }
+  screen.mode = saved;
+}
+
+void fillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 += screen.originX;
+  x2 += screen.originX;
+  y1 += screen.originY;
+  y2 += screen.originY;
+  x1 = std::max(x1, screen.clipX1);
+  y1 = std::max(y1, screen.clipY1);
+  x2 = std::min(x2, screen.clipX2);
+  y2 = std::min(y2, screen.clipY2);
+  screen.dirty = true;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) put(x, y, colour);
+}
+
+void text(int x, int y, std::string_view s, int colour, int scale) {
+  screen.texts.push_back({x, y, colour, std::string(s)});
+  screen.dirty = true;
+  if (scale < 1) scale = 1;
+  const int ax = x + screen.originX, ay = y + screen.originY;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::uint8_t* g = screenGlyph(static_cast<unsigned char>(s[i]));
+    const int cx = ax + static_cast<int>(i) * 8 * scale;
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (g[row] & (0x80 >> col))
+          for (int sy = 0; sy < scale; ++sy)
+            for (int sx = 0; sx < scale; ++sx)
+              put(cx + col * scale + sx, ay + row * scale + sy, colour);
+  }
+}
+
+std::vector<std::uint16_t> saveRect(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  std::vector<std::uint16_t> buf;
+  buf.push_back(static_cast<std::uint16_t>(x2 - x1 + 1));
+  buf.push_back(static_cast<std::uint16_t>(y2 - y1 + 1));
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) buf.push_back(static_cast<std::uint16_t>(std::max(0, pixelAt(x, y))));
+  return buf;
+}
+
+void restoreRect(int x1, int y1, const std::vector<std::uint16_t>& buffer) {
+  if (buffer.size() < 2) return;
+  const int w = buffer[0], h = buffer[1];
+  if (buffer.size() < 2 + static_cast<std::size_t>(w) * h) return;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int px = x1 + x, py = y1 + y;
+      if (px < 0 || py < 0 || px >= screen.width || py >= screen.height) continue;
+      screen.pixels[static_cast<std::size_t>(py) * kMaxWidth + px] =
+          static_cast<std::uint8_t>(buffer[2 + static_cast<std::size_t>(y) * w + x] & 15);
+    }
+  screen.dirty = true;
+}
+
+int pixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return -1;
+  return screen.pixels[static_cast<std::size_t>(y) * kMaxWidth + x];
+}
+
+const std::uint8_t* frame() { return screen.pixels.data(); }
+
+bool takeDirty() {
+  const bool d = screen.dirty;
+  screen.dirty = false;
+  return d;
+}
+
+std::uint32_t paletteRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }
+
+std::vector<DrawnText> takeDrawnTexts() {
+  std::vector<DrawnText> out;
+  out.swap(screen.texts);
+  return out;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,64 @@
+// The 16-colour screen: one palettised framebuffer and the one pixel path every drawing call goes through.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::display {
+
+enum class WriteMode { Replace, Xor };
+
+constexpr int kMaxWidth = 640;
+constexpr int kMaxHeight = 480;
+
+// Adapter type as the graphics kit reports it (9 = VGA colour; 5 gives the 640x350 mode).
+int adapterType();
+void setAdapterType(int type);
+
+// Sets the screen size (640x480 or 640x350) and clears it to colour 0.
+void setMode(int width, int height);
+int width();
+int height();
+
+void setWriteMode(WriteMode mode);
+WriteMode writeMode();
+void setPenSize(int size);
+
+// Clip window with its own origin: later coordinates are relative to (x1, y1) and drawing outside
+// the window is dropped.  resetClip() makes the whole screen the window again.
+void setClip(int x1, int y1, int x2, int y2);
+// The same clip rectangle without moving the origin (drawing stays in screen coordinates).
+void setClipKeepOrigin(int x1, int y1, int x2, int y2);
+void resetClip();
+
+void clearScreen(int colour);
+void pixel(int x, int y, int colour);
+// Both end points are drawn.  Pattern is an 8-bit on/off mask (0 = solid, 204 = dashed) whose phase
+// follows the distance from (x1, y1), so clipping never shifts the dashes.
+void line(int x1, int y1, int x2, int y2, int colour, int pattern = 0);
+void circle(int cx, int cy, int radius, int colour);
+void box(int x1, int y1, int x2, int y2, int colour);
+void fillBox(int x1, int y1, int x2, int y2, int colour);
+// 8x8 text, top-left corner at (x, y); scale 4 gives 32x32 characters.
+void text(int x, int y, std::string_view s, int colour, int scale = 1);
+
+// Save/restore of a screen rectangle into a word buffer (absolute screen coordinates).
+std::vector<std::uint16_t> saveRect(int x1, int y1, int x2, int y2);
+void restoreRect(int x1, int y1, const std::vector<std::uint16_t>& buffer);
+
+int pixelAt(int x, int y);  // absolute screen coordinates; -1 outside
+const std::uint8_t* frame();  // width() * height() colour indices, rows top to bottom
+bool takeDirty();             // true when something was drawn since the last call
+
+// The standard VGA palette as 0xRRGGBB.
+std::uint32_t paletteRgb(int colour);
+
+// Every text drawn, for the replay's "texts" event.
+struct DrawnText {
+  int x, y, colour;
+  std::string text;
+};
+std::vector<DrawnText> takeDrawnTexts();
+
+}  // namespace platform::display

@@ -1,0 +1,340 @@
+// DOS names on a Linux file system: separators, case-blind lookup, wildcards and safe writes.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::files {
+namespace {
+
+std::string gStart = ".";
+std::string gData = ".";
+int gInjected = 0;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+
+std::vector<std::string> splitComponents(const std::string& name) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+bool isDir(const std::string& host) {
+  struct stat st{};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::string& host) {
+  struct stat st{};
+  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Finds the entry of `dir` whose name equals `component` without regard to case (exact first).
+std::optional<std::string> matchEntry(const std::string& dir, const std::string& component) {
+  const std::string exact = dir + "/" + component;
+  if (::access(exact.c_str(), F_OK) == 0) return component;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  std::vector<std::string> hits;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (equalNoCase(n, component)) hits.push_back(n);
+  }
+  ::closedir(d);
+  if (hits.empty()) return std::nullopt;
+  std::sort(hits.begin(), hits.end());  // several spellings: the same one every time
+  return hits.front();
+}
+
+// Splits off a drive prefix ("C:") and gives the host directory the name starts from.
+bool baseDirectory(const std::string& dosName, std::string& rest, std::string& base, bool& absolute) {
+  rest = dosName;
+  absolute = false;
+  base = gStart;
+  if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
+    // A drive exists only when the user maps it to a directory; nothing is ever guessed.
+    const std::string var = std::string("KORVANE_DRIVE_") +
+                            static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    const char* mapped = std::getenv(var.c_str());
+    if (!mapped || !*mapped) return false;
+    base = mapped;
+    rest = rest.substr(2);
+    if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) rest = rest.substr(1);
+    absolute = true;
+    return true;
+  }
+  if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    // A rooted DOS path is rooted in the start directory's drive, which is the host root.
+    base = "";
+    rest = rest.substr(1);
+    absolute = true;
+  }
+  return true;
+}
+
+// Resolves the directory part of a name; returns false when a directory is missing.
+bool resolveDirectory(const std::string& dosName, std::string& dir, std::string& last, int& error) {
+  std::string rest, base;
+  bool absolute = false;
+  if (!baseDirectory(dosName, rest, base, absolute)) {
+    error = kPathNotFound;
+    return false;
+  }
+  std::vector<std::string> parts = splitComponents(rest);
+  last = parts.back();
+  parts.pop_back();
+  dir = base.empty() ? std::string("") : base;
+  for (const std::string& p : parts) {
+    if (p.empty() || p == ".") continue;
+    if (p == "..") {
+      dir += "/..";
+      continue;
+    }
+    const std::string probe = dir.empty() ? "/" : dir;
+    auto m = matchEntry(probe, p);
+    if (!m || !isDir(probe + "/" + *m)) {
+      error = kPathNotFound;
+      return false;
+    }
+    dir = (dir.empty() ? "" : dir) + "/" + *m;
+  }
+  if (dir.empty()) dir = "/";
+  error = kOk;
+  return true;
+}
+
+}  // namespace
+
+void setStartDirectory(const std::string& hostDirectory) { gStart = hostDirectory; }
+const std::string& startDirectory() { return gStart; }
+void setDataDirectory(const std::string& hostDirectory) { gData = hostDirectory; }
+const std::string& dataDirectory() { return gData; }
+
+std::optional<std::string> findExisting(const std::string& dosName) {
+  std::string dir, last;
+  int error = 0;
+  if (dosName.empty() || !resolveDirectory(dosName, dir, last, error) || last.empty()) return std::nullopt;
+  auto m = matchEntry(dir, last);
+  if (!m) return std::nullopt;
+  return dir + "/" + *m;
+}
+
+std::string pathForCreate(const std::string& dosName, int* error) {
+  std::string dir, last;
+  int err = 0;
+  if (!resolveDirectory(dosName, dir, last, err) || last.empty()) {
+    if (error) *error = err ? err : kPathNotFound;
+    return "";
+  }
+  if (error) *error = kOk;
+  auto m = matchEntry(dir, last);  // an existing file keeps its spelling on disk
+  return dir + "/" + (m ? *m : last);
+}
+
+std::optional<std::string> findDataFile(const std::string& name) {
+  if (auto p = findExisting(name)) return p;
+  auto m = matchEntry(gData, name);
+  if (m && isFile(gData + "/" + *m)) return gData + "/" + *m;
+  return std::nullopt;
+}
+
+bool exists(const std::string& dosName) {
+  auto p = findExisting(dosName);
+  return p && isFile(*p);
+}
+
+bool isDirectory(const std::string& dosName) {
+  auto p = findExisting(dosName);
+  return p && isDir(*p);
+}
+
+bool wildcardMatch(const std::string& pattern, const std::string& name) {
+  // DOS 8.3 matching: name and extension are matched separately; "*" takes the rest of its part.
+  auto splitExt = [](const std::string& s, std::string& base, std::string& ext, bool& hasDot) {
+    const auto dot = s.rfind('.');
+    hasDot = dot != std::string::npos;
+    base = hasDot ? s.substr(0, dot) : s;
+    ext = hasDot ? s.substr(dot + 1) : "";
+  };
+  auto matchPart = [](const std::string& p, const std::string& n) {
+    std::size_t i = 0;
+    for (; i < p.size(); ++i) {
+      if (p[i] == '*') return true;
+      if (i >= n.size()) {
+        // trailing "?" match nothing
+        for (std::size_t k = i; k < p.size(); ++k)
+          if (p[k] != '?' && p[k] != '*') return false;
+        return true;
+      }
+      if (p[i] != '?' && std::toupper(static_cast<unsigned char>(p[i])) !=
+                             std::toupper(static_cast<unsigned char>(n[i])))
+        return false;
+    }
+    return i >= n.size();
+  };
+  std::string pb, pe, nb, ne;
+  bool pd = false, nd = false;
+  splitExt(pattern, pb, pe, pd);
+  splitExt(name, nb, ne, nd);
+  if (!pd) return matchPart(pb, nb) && (ne.empty() || pb == "*");
+  return matchPart(pb, nb) && matchPart(pe, ne);
+}
+
+std::vector<std::string> list(const std::string& dosPattern) {
+  std::string dir, last;
+  int error = 0;
+  std::vector<std::string> out;
+  if (!resolveDirectory(dosPattern, dir, last, error)) return out;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || !isFile(dir + "/" + n)) continue;
+    if (wildcardMatch(last, n)) out.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+int readAll(const std::string& dosName, std::vector<std::uint8_t>& out) {
+  out.clear();
+  auto p = findExisting(dosName);
+  if (!p || !isFile(*p)) return kFileNotFound;
+  std::FILE* f = std::fopen(p->c_str(), "rb");
+  if (!f) return kAccessDenied;
+  std::uint8_t buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return kOk;
+}
+
+int readLines(const std::string& dosName, std::vector<std::string>& lines) {
+  std::vector<std::uint8_t> bytes;
+  lines.clear();
+  if (int e = readAll(dosName, bytes)) return e;
+  std::string cur;
+  for (std::uint8_t b : bytes) {
+    if (b == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+    } else if (b != '\r') {
+      cur += static_cast<char>(b);
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return kOk;
+}
+
+int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {
+  int error = 0;
+  const std::string target = pathForCreate(dosName, &error);
+  if (target.empty()) return error ? error : kPathNotFound;
+  if (isDir(target)) return kAccessDenied;
+  const std::string tmp = target + ".korvane-tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return errno == ENOENT ? kPathNotFound : errno == ENOSPC ? kDiskFull : kAccessDenied;
+  int result = kOk;
+  if (gInjected) {
+    result = gInjected;
+  } else {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w <= 0) {
+        result = (w < 0 && errno != ENOSPC) ? kAccessDenied : kDiskFull;
+        break;
+      }
+      done += static_cast<std::size_t>(w);
+    }
+    if (result == kOk && ::fsync(fd) != 0) result = kDiskFull;
+  }
+  if (::close(fd) != 0 && result == kOk) result = kDiskFull;
+  if (result != kOk) {
+    ::unlink(tmp.c_str());
+    return result;
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return kAccessDenied;
+  }
+  return kOk;
+}
+
+int remove(const std::string& dosName) {
+  auto p = findExisting(dosName);
+  if (!p) return kFileNotFound;
+  return ::unlink(p->c_str()) == 0 ? kOk : kAccessDenied;
+}
+
+void injectWriteError(int code) { gInjected = code; }
+int injectedWriteError() { return gInjected; }
+
+RecordFile::~RecordFile() { close(); }
+
+bool RecordFile::openRead(const std::string& hostPath, int recordLength) {
+  close();
+  file_ = std::fopen(hostPath.c_str(), "rb");
+  length_ = recordLength;
+  path_ = hostPath;
+  return file_ != nullptr;
+}
+
+bool RecordFile::openReadWrite(const std::string& hostPath, int recordLength) {
+  close();
+  file_ = std::fopen(hostPath.c_str(), "r+b");
+  if (!file_) file_ = std::fopen(hostPath.c_str(), "w+b");
+  length_ = recordLength;
+  path_ = hostPath;
+  return file_ != nullptr;
+}
+
+void RecordFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool RecordFile::read(int n, std::vector<std::uint8_t>& out) {
+  out.assign(static_cast<std::size_t>(length_), 0);
+  if (!file_ || n < 1) return false;
+  if (std::fseek(file_, static_cast<long>(n - 1) * length_, SEEK_SET) != 0) return false;
+  const std::size_t got = std::fread(out.data(), 1, out.size(), file_);
+  return got == out.size();
+}
+
+bool RecordFile::write(int n, const std::vector<std::uint8_t>& record) {
+  if (!file_ || n < 1) return false;
+  if (std::fseek(file_, static_cast<long>(n - 1) * length_, SEEK_SET) != 0) return false;
+  std::vector<std::uint8_t> r = record;
+  r.resize(static_cast<std::size_t>(length_), ' ');
+  const bool ok = std::fwrite(r.data(), 1, r.size(), file_) == r.size();
+  std::fflush(file_);
+  return ok;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,72 @@
+// DOS-style files on Linux: "\" and "/" separate directories and names match whatever their case on disk.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::files {
+
+// DOS error numbers the program shows and tests for.
+constexpr int kOk = 0;
+constexpr int kFileNotFound = 53;
+constexpr int kDiskFull = 61;
+constexpr int kAccessDenied = 75;
+constexpr int kPathNotFound = 76;
+
+// The start directory: relative names resolve against it.
+void setStartDirectory(const std::string& hostDirectory);
+const std::string& startDirectory();
+// Where the shipped data files (config.fil, text.fnt, menu files) live.
+void setDataDirectory(const std::string& hostDirectory);
+const std::string& dataDirectory();
+
+// Host path of an existing file named in DOS style, matched without regard to case.
+std::optional<std::string> findExisting(const std::string& dosName);
+// Host path to create the file at: existing directories matched without regard to case, the last
+// component spelled as given.  Empty when the directory does not exist or the drive is unknown.
+std::string pathForCreate(const std::string& dosName, int* error = nullptr);
+// A data file: the start directory first, then the data directory.
+std::optional<std::string> findDataFile(const std::string& name);
+
+bool exists(const std::string& dosName);
+bool isDirectory(const std::string& dosName);
+// Files (no directories) matching a DOS wildcard such as "*.dwg" or "SCRIPT\*.SCR", names as on disk.
+std::vector<std::string> list(const std::string& dosPattern);
+bool wildcardMatch(const std::string& pattern, const std::string& name);
+
+int readAll(const std::string& dosName, std::vector<std::uint8_t>& out);
+int readLines(const std::string& dosName, std::vector<std::string>& lines);
+// Writes the whole file under a temporary name in the same directory, then renames it over the
+// old one, so a failed write never loses the old file.  Returns a DOS error number.
+int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes);
+int remove(const std::string& dosName);
+
+// Tests and --fail-writes: every later write fails with this DOS error (0 turns it off).
+void injectWriteError(int code);
+int injectedWriteError();
+
+// A random-access file of fixed-length records (the font and the journal), open for the whole run.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+  bool openRead(const std::string& hostPath, int recordLength);
+  bool openReadWrite(const std::string& hostPath, int recordLength);  // created when missing
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+  // Record n counts from 1; a record beyond the end reads as all zero bytes (returns false).
+  bool read(int n, std::vector<std::uint8_t>& out);
+  bool write(int n, const std::vector<std::uint8_t>& record);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int length_ = 0;
+  std::string path_;
+};
+
+}  // namespace platform::files

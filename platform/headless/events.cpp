@@ -1,0 +1,139 @@
+// Parser of the replay script format (docs/replay.md).
+#include "platform/headless/events.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+namespace platform::headless {
+namespace {
+
+bool parseInt(const std::string& s, int& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  v = static_cast<int>(n);
+  return true;
+}
+
+int buttonBit(const std::string& name) {
+  if (name == "left") return 1;
+  if (name == "right") return 2;
+  if (name == "middle") return 4;
+  return 0;
+}
+
+// Named keys and the characters or extended codes they deliver.
+bool namedKey(const std::string& name, Event& e) {
+  static const struct {
+    const char* name;
+    const char* key;
+    int scan;
+  } kKeys[] = {{"Esc", "\x1b", 0},   {"Enter", "\r", 0},  {"Backspace", "\b", 0}, {"Space", " ", 0},
+               {"Delete", nullptr, 83}, {"Up", nullptr, 72}, {"Down", nullptr, 80},
+               {"Left", nullptr, 75},   {"Right", nullptr, 77}};
+  for (const auto& k : kKeys)
+    if (name == k.name) {
+      e.key = k.key ? std::string(k.key) : std::string(1, '\0') + static_cast<char>(k.scan);
+      return true;
+    }
+  if (name.size() >= 2 && name[0] == 'F') {
+    int n = 0;
+    if (parseInt(name.substr(1), n) && n >= 1 && n <= 10) {
+      e.functionKey = n;
+      return true;
+    }
+  }
+  if (name.size() == 1) {
+    e.key = name;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parseEvents(const std::string& text, std::vector<Event>& events, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    error = "events line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::size_t start = 0;
+    while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t')) ++start;
+    if (start >= raw.size() || raw[start] == '#') continue;
+    std::size_t wordEnd = start;
+    while (wordEnd < raw.size() && raw[wordEnd] != ' ' && raw[wordEnd] != '\t') ++wordEnd;
+    const std::string word = raw.substr(start, wordEnd - start);
+    const std::string rest = wordEnd < raw.size() ? raw.substr(wordEnd + 1) : "";
+    std::istringstream args(rest);
+    std::vector<std::string> a;
+    for (std::string w; args >> w;) a.push_back(w);
+    Event e{};
+    e.line = lineNo;
+    if (word == "move") {
+      if (a.size() != 2 || !parseInt(a[0], e.x) || !parseInt(a[1], e.y)) return fail("expected move X Y");
+      e.kind = Event::Kind::Move;
+      events.push_back(e);
+    } else if (word == "press" || word == "release") {
+      if (a.size() != 1 || !(e.button = buttonBit(a[0]))) return fail("expected left, right or middle");
+      e.kind = word == "press" ? Event::Kind::Press : Event::Kind::Release;
+      events.push_back(e);
+    } else if (word == "click") {
+      if ((a.size() != 1 && a.size() != 3) || !(e.button = buttonBit(a[0])))
+        return fail("expected click B [X Y]");
+      if (a.size() == 3) {
+        Event m = e;
+        m.kind = Event::Kind::Move;
+        if (!parseInt(a[1], m.x) || !parseInt(a[2], m.y)) return fail("expected click B [X Y]");
+        events.push_back(m);
+      }
+      e.kind = Event::Kind::Press;
+      events.push_back(e);
+      e.kind = Event::Kind::Release;
+      events.push_back(e);
+    } else if (word == "type") {
+      if (rest.empty()) return fail("nothing to type");
+      for (char c : rest) {
+        Event k = e;
+        k.kind = Event::Kind::Key;
+        k.key = std::string(1, c);
+        events.push_back(k);
+      }
+    } else if (word == "key") {
+      if (a.size() != 1 || !namedKey(a[0], e)) return fail("unknown key");
+      e.kind = Event::Kind::Key;
+      events.push_back(e);
+    } else if (word == "ctrl") {
+      if (a.size() != 1 || (a[0] != "down" && a[0] != "up")) return fail("expected ctrl down or ctrl up");
+      e.kind = Event::Kind::Ctrl;
+      e.down = a[0] == "down";
+      events.push_back(e);
+    } else if (word == "wait") {
+      char* end = nullptr;
+      if (a.size() != 1) return fail("expected wait SECONDS");
+      e.seconds = std::strtod(a[0].c_str(), &end);
+      if (*end != '\0' || e.seconds < 0) return fail("expected wait SECONDS");
+      e.kind = Event::Kind::Wait;
+      events.push_back(e);
+    } else if (word == "screenshot" || word == "dump" || word == "texts") {
+      if (a.size() != 1) return fail("expected one file name");
+      e.kind = word == "screenshot" ? Event::Kind::Screenshot
+               : word == "dump"     ? Event::Kind::Dump
+                                    : Event::Kind::Texts;
+      e.path = a[0];
+      events.push_back(e);
+    } else {
+      return fail("unknown event");
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::headless

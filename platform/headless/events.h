@@ -1,0 +1,24 @@
+// The replay script: one event a line, parsed before the program starts.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+struct Event {
+  enum class Kind { Move, Press, Release, Key, Ctrl, Wait, Screenshot, Dump, Texts };
+  Kind kind;
+  int line = 0;       // line of the events file, for messages
+  int x = 0, y = 0;   // Move
+  int button = 0;     // Press, Release: 1 left, 2 right, 4 middle
+  std::string key;    // Key: the key as the keyboard delivers it ("" for a function key)
+  int functionKey = 0;  // Key: 1..10 for F1..F10
+  bool down = false;  // Ctrl
+  double seconds = 0; // Wait
+  std::string path;   // Screenshot, Dump, Texts
+};
+
+// Parses the events text; on a malformed line returns false with `error` naming the line.
+bool parseEvents(const std::string& text, std::vector<Event>& events, std::string& error);
+
+}  // namespace platform::headless

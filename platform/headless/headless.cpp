@@ -1,0 +1,161 @@
+// Headless backend: every poll takes the next scripted event if it belongs to the polled device.
+#include "platform/headless/headless.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/display.h"
+#include "platform/png.h"
+
+namespace platform::headless {
+namespace {
+
+struct Replay {
+  std::vector<Event> events;
+  std::size_t next = 0;
+  Options options;
+  long stalls = 0;
+  double virtualSeconds = 9 * 3600.0;  // the virtual day starts at 09:00:00
+  bool finished = false;
+};
+
+Replay replay;
+
+void writeTexts(const std::string& path) {
+  std::ofstream out(path);
+  out << "[";
+  bool first = true;
+  for (const auto& t : display::takeDrawnTexts()) {
+    out << (first ? "\n" : ",\n") << "  {\"x\": " << t.x << ", \"y\": " << t.y << ", \"colour\": " << t.colour
+        << ", \"text\": \"";
+    for (unsigned char c : t.text) {
+      if (c == '"' || c == '\\') out << '\\' << c;
+      else if (c < 32 || c > 126) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out << buf;
+      } else out << c;
+    }
+    out << "\"}";
+    first = false;
+  }
+  out << "\n]\n";
+}
+
+// Events that take no device: files written and virtual time passed.
+bool takeInstant() {
+  if (replay.next >= replay.events.size()) return false;
+  const Event& e = replay.events[replay.next];
+  switch (e.kind) {
+    case Event::Kind::Screenshot:
+      if (!writeScreenshot(e.path)) std::fprintf(stderr, "korvane: cannot write %s\n", e.path.c_str());
+      break;
+    case Event::Kind::Dump:
+      if (hooks().writeDump) hooks().writeDump(e.path);
+      break;
+    case Event::Kind::Texts:
+      writeTexts(e.path);
+      break;
+    case Event::Kind::Wait:
+      replay.virtualSeconds += e.seconds;
+      break;
+    default:
+      return false;
+  }
+  ++replay.next;
+  replay.stalls = 0;
+  return true;
+}
+
+void stalled() {
+  if (++replay.stalls <= replay.options.maxPollsPerEvent) return;
+  const Event& e = replay.events[replay.next];
+  std::fprintf(stderr, "korvane: the event on line %d was not taken by the program\n", e.line);
+  std::fflush(stderr);
+  std::_Exit(3);
+}
+
+void pump(Device device) {
+  while (takeInstant()) {
+  }
+  if (replay.next >= replay.events.size()) finish();
+  const Event& e = replay.events[replay.next];
+  auto& m = devices::mouse();
+  bool taken = false;
+  if (device == Device::Mouse) {
+    if (e.kind == Event::Kind::Move) {
+      devices::moveMouseTo(e.x, e.y);
+      taken = true;
+    } else if (e.kind == Event::Kind::Press) {
+      m.buttons |= e.button;
+      taken = true;
+    } else if (e.kind == Event::Kind::Release) {
+      m.buttons &= ~e.button;
+      taken = true;
+    }
+  } else if (device == Device::Keyboard) {
+    if (e.kind == Event::Kind::Key) {
+      if (e.functionKey) devices::pressFunctionKey(e.functionKey);
+      else devices::pressKey(e.key);
+      taken = true;
+    } else if (e.kind == Event::Kind::Ctrl) {
+      devices::keyboard().ctrl = e.down;
+      taken = true;
+    }
+  } else if (device == Device::Clock) {
+    return;  // the clock takes only waits, handled above
+  }
+  if (taken) {
+    ++replay.next;
+    replay.stalls = 0;
+  } else {
+    stalled();
+  }
+}
+
+std::string two(int v) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+}  // namespace
+
+void start(std::vector<Event> events, Options options) {
+  replay.events = std::move(events);
+  replay.options = std::move(options);
+  Backend b;
+  b.pump = pump;
+  b.idle = [] {};
+  b.present = [] {};
+  b.tone = [](int, int) {};
+  b.secondsSinceMidnight = [] { return std::fmod(replay.virtualSeconds, 86400.0); };
+  b.dateText = [] { return std::string("01-01-2000"); };
+  b.timeText = [] {
+    const int s = static_cast<int>(std::fmod(replay.virtualSeconds, 86400.0));
+    return two(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+  };
+  b.wait = [](double seconds) {
+    while (takeInstant()) {
+    }
+    if (replay.next >= replay.events.size()) finish();
+    if (replay.events[replay.next].kind == Event::Kind::Key) return;  // a key ends the wait
+    replay.virtualSeconds += seconds;
+  };
+  b.shutdown = [] {
+    if (!replay.finished) {
+      replay.finished = true;
+      if (!replay.options.screenshotPath.empty()) writeScreenshot(replay.options.screenshotPath);
+      if (!replay.options.dumpPath.empty() && hooks().writeDump) hooks().writeDump(replay.options.dumpPath);
+    }
+  };
+  useBackend(std::move(b));
+}
+
+[[noreturn]] void finish() { exitProgram(0); }
+
+}  // namespace platform::headless

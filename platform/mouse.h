@@ -1,0 +1,20 @@
+// The mouse driver: position and buttons in screen pixels, limits, warping.
+#pragma once
+
+namespace platform::mouse {
+
+constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+
+// Reset and detect; false when no driver answers.
+bool reset();
+void read(int& x, int& y, int& buttons);
+void setPosition(int x, int y);
+void setLimitsX(int minX, int maxX);
+void setLimitsY(int minY, int maxY);
+void setMickeyRatio(int horizontal, int vertical);
+void setDoubleSpeedThreshold(int mickeysPerSecond);
+// 0 = the crosshair-drawing mode (pointer hidden), 1 = arrow pointer while menus are open.
+void setPointerShape(int shape);
+int pointerShape();
+
+}  // namespace platform::mouse
