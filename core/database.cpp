@@ -108,3 +108,75 @@ void drawUsageText() {
 }
 
 }  // namespace db
+
+// Operations that also draw what they change.
+#include "core/view.h"
+
+namespace db {
+
+void eraseLast() {
+  auto& s = settings;
+  if (s.lineCount <= 0) return;
+  --s.lineCount;
+  platform::display::setWriteMode(platform::display::WriteMode::Replace);
+  view::drawLineSlot(s.lineCount + 1, 0, 0);
+  s.drawingChanged = kTrue;
+  drawUsageText();
+}
+
+void unerase() {
+  auto& s = settings;
+  const int i = s.lineCount + 1;
+  if (s.lineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return;
+  ++s.lineCount;
+  platform::display::setWriteMode(platform::display::WriteMode::Replace);
+  view::drawLineSlot(i, 13, 0);
+  s.drawingChanged = kTrue;
+  drawUsageText();
+}
+
+void clearDrawing() {
+  auto& s = settings;
+  s.lineCapacity = s.initialLineCapacity;
+  s.textStrokeCapacity = s.sharedBuffer == kTrue ? s.lineCapacity : s.initialTextCapacity;
+  createTables();
+  s.lineCount = s.textStrokeCount = s.circleCount = s.blockCount = s.blockLineCount = 0;
+  s.journalCount = 0;
+  s.currentLineType = 0;
+  s.referencePointX = 0;
+  s.referencePointY = 400;
+  s.zoom = 1.0f;
+  s.offsetX = s.offsetY = 0;
+}
+
+void scaleDrawing(float f) {
+  auto& s = settings;
+  for (int i = 1; i <= s.lineCount; ++i) {
+    lines.x1[i] *= f;
+    lines.y1[i] *= f;
+    lines.x2[i] *= f;
+    lines.y2[i] *= f;
+  }
+  if (s.sharedBuffer == kTrue) memory::swapSets(1);
+  auto& sx1 = s.sharedBuffer == kTrue ? lines.x1 : strokes.x1;
+  auto& sy1 = s.sharedBuffer == kTrue ? lines.y1 : strokes.y1;
+  auto& sx2 = s.sharedBuffer == kTrue ? lines.x2 : strokes.x2;
+  auto& sy2 = s.sharedBuffer == kTrue ? lines.y2 : strokes.y2;
+  for (int i = 1; i <= s.textStrokeCount; ++i) {
+    sx1[i] *= f;
+    sy1[i] *= f;
+    sx2[i] *= f;
+    sy2[i] *= f;
+  }
+  if (s.sharedBuffer == kTrue) memory::swapSets(2);
+  for (int i = 1; i <= s.circleCount; ++i) {
+    circles.cx[i] *= f;
+    circles.cy[i] *= f;
+    circles.radius[i] *= f;
+  }
+  s.textSize *= f;
+  if (s.textSize > 1.125f) s.textSize = 1.125f;
+  s.drawingChanged = kTrue;
+}
+
+}  // namespace db

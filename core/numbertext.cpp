@@ -9,10 +9,12 @@
 namespace numbertext {
 
 std::string formatNumber(double value) {
-  if (std::isnan(value)) return " NaN";
-  if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
+  // Narrow first: a double beyond the float range becomes infinite here and must be caught as such.
+  const float single = static_cast<float>(value);
+  if (std::isnan(single)) return " NaN";
+  if (std::isinf(single)) return single < 0 ? "-Inf" : " Inf";
   const char* sign = value < 0 ? "-" : " ";
-  double v = std::fabs(static_cast<double>(static_cast<float>(value)));
+  double v = std::fabs(static_cast<double>(single));
   if (v == 0.0) return " 0";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6e", v);  // d.dddddde±XX: 7 significant digits, rounded

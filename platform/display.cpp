@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/screenfont.h"
@@ -106,27 +107,17 @@ void pixel(int x, int y, int colour) {
   screen.dirty = true;
 }
 
-void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
-  x1 += screen.originX;
-  x2 += screen.originX;
-  y1 += screen.originY;
-  y2 += screen.originY;
-  screen.dirty = true;
+namespace {
+
+// Bresenham between two points already inside the clip window; `phase` is the step index of the
+// first point along the original line, so the dash pattern does not move when a line is clipped.
+void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long phase) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const int steps = std::max(dx, dy);
-  // Lines wholly outside the clip window cost nothing, and long lines skip their outside part
-  // without changing the dash phase (the phase is the step index along the line).
-  if ((x1 < screen.clipX1 && x2 < screen.clipX1) || (x1 > screen.clipX2 && x2 > screen.clipX2) ||
-      (y1 < screen.clipY1 && y2 < screen.clipY1) || (y1 > screen.clipY2 && y2 > screen.clipY2))
-    return;
   const bool solid = (pattern & 255) == 0 || (pattern & 255) == 255;
-  const bool fast = solid && screen.pen <= 1 && screen.mode == WriteMode::Replace &&
-                    x1 >= screen.clipX1 && x1 <= screen.clipX2 && x2 >= screen.clipX1 &&
-                    x2 <= screen.clipX2 && y1 >= screen.clipY1 && y1 <= screen.clipY2 &&
-                    y2 >= screen.clipY1 && y2 <= screen.clipY2;
-  const auto c = static_cast<std::uint8_t>(colour & 15);
-  if (fast) {
+  if (solid && screen.pen <= 1 && screen.mode == WriteMode::Replace) {
+    const auto c = static_cast<std::uint8_t>(colour & 15);
     std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
     const int stepX = sx, stepY = sy * kMaxWidth;
     if (dx >= dy) {
@@ -155,21 +146,18 @@ void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
     return;
   }
   int x = x1, y = y1;
-  if (dx >= dy) {
-    int err = dx / 2;
-    for (int i = 0; i <= steps; ++i) {
-      if (solid || (pattern & (0x80 >> (i & 7)))) putPen(x, y, colour);
+  const bool major = dx >= dy;
+  int err = major ? dx / 2 : dy / 2;
+  for (int i = 0; i <= steps; ++i) {
+    if (solid || (pattern & (0x80 >> ((phase + i) & 7)))) putPen(x, y, colour);
+    if (major) {
       x += sx;
       err -= dy;
       if (err < 0) {
         err += dx;
         y += sy;
       }
-    }
-  } else {
-    int err = dy / 2;
-    for (int i = 0; i <= steps; ++i) {
-      if (solid || (pattern & (0x80 >> (i & 7)))) putPen(x, y, colour);
+    } else {
       y += sy;
       err -= dx;
       if (err < 0) {
@@ -178,6 +166,48 @@ void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
       }
     }
   }
+}
+
+}  // namespace
+
+// Lines are clipped before they are rasterised, so a line whose ends lie far off the screen (a
+// view without a range guard, such as a pan) costs no more than its visible part.
+void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
+  screen.dirty = true;
+  const long long ax = static_cast<long long>(x1) + screen.originX, ay = static_cast<long long>(y1) + screen.originY;
+  const long long bx = static_cast<long long>(x2) + screen.originX, by = static_cast<long long>(y2) + screen.originY;
+  const long long cx1 = screen.clipX1, cy1 = screen.clipY1, cx2 = screen.clipX2, cy2 = screen.clipY2;
+  if ((ax < cx1 && bx < cx1) || (ax > cx2 && bx > cx2) || (ay < cy1 && by < cy1) || (ay > cy2 && by > cy2))
+    return;
+  if (ax >= cx1 && ax <= cx2 && bx >= cx1 && bx <= cx2 && ay >= cy1 && ay <= cy2 && by >= cy1 && by <= cy2) {
+    rasterise(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by), colour, pattern, 0);
+    return;
+  }
+  // Liang-Barsky against the clip window, widened by half a pixel so edge pixels are kept.
+  const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - (cx1 - 0.5), (cx2 + 0.5) - ax, ay - (cy1 - 0.5), (cy2 + 0.5) - ay};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0.0) {
+      if (r > t1) return;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return;
+      t1 = std::min(t1, r);
+    }
+  }
+  const double major = std::max(std::fabs(dx), std::fabs(dy));
+  auto clampX = [&](double v) { return static_cast<int>(std::clamp<double>(std::nearbyint(v), cx1, cx2)); };
+  auto clampY = [&](double v) { return static_cast<int>(std::clamp<double>(std::nearbyint(v), cy1, cy2)); };
+  const int sx = clampX(ax + t0 * dx), sy = clampY(ay + t0 * dy);
+  const int ex = clampX(ax + t1 * dx), ey = clampY(ay + t1 * dy);
+  rasterise(sx, sy, ex, ey, colour, pattern, static_cast<long>(std::nearbyint(t0 * major)));
 }
 
 void circle(int cx, int cy, int radius, int colour) {
@@ -189,9 +219,42 @@ void circle(int cx, int cy, int radius, int colour) {
     putPen(cx, cy, colour);
     return;
   }
-  if (cx + radius < screen.clipX1 || cx - radius > screen.clipX2 || cy + radius < screen.clipY1 ||
-      cy - radius > screen.clipY2)
+  const long long lcx = cx, lcy = cy, lr = radius;
+  if (lcx + lr < screen.clipX1 || lcx - lr > screen.clipX2 || lcy + lr < screen.clipY1 || lcy - lr > screen.clipY2)
     return;
+  // A circle that encloses the whole window shows nothing; a huge one is drawn by scanning the
+  // window instead of walking its whole circumference.
+  {
+    auto inside = [&](double x, double y) {
+      const double ddx = x - cx, ddy = y - cy;
+      return std::sqrt(ddx * ddx + ddy * ddy) < radius - 1.0;
+    };
+    if (inside(screen.clipX1, screen.clipY1) && inside(screen.clipX2, screen.clipY1) &&
+        inside(screen.clipX1, screen.clipY2) && inside(screen.clipX2, screen.clipY2))
+      return;
+  }
+  if (radius > 2048) {
+    std::vector<std::pair<int, int>> pts;
+    const double r2 = static_cast<double>(radius) * radius;
+    for (int x = screen.clipX1; x <= screen.clipX2; ++x) {
+      const double d = r2 - static_cast<double>(x - cx) * (x - cx);
+      if (d < 0) continue;
+      const int h = static_cast<int>(std::nearbyint(std::sqrt(d)));
+      pts.emplace_back(x, cy + h);
+      pts.emplace_back(x, cy - h);
+    }
+    for (int y = screen.clipY1; y <= screen.clipY2; ++y) {
+      const double d = r2 - static_cast<double>(y - cy) * (y - cy);
+      if (d < 0) continue;
+      const int w = static_cast<int>(std::nearbyint(std::sqrt(d)));
+      pts.emplace_back(cx + w, y);
+      pts.emplace_back(cx - w, y);
+    }
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    for (auto [px, py] : pts) putPen(px, py, colour);
+    return;
+  }
   // Midpoint circle; the octant points are collected first so that exclusive-or drawing never
   // touches a pixel twice where octants meet.
   std::vector<std::pair<int, int>> pts;

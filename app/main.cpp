@@ -1,0 +1,153 @@
+// Korvane: command line, backend choice (window or headless replay) and the start of the program.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/commands.h"
+#include "core/dump.h"
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/display.h"
+#include "platform/ems.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#ifdef KORVANE_HAVE_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
+    "               [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N] [--fail-writes CODE] [DIR]\n";
+
+std::string executableDirectory() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string p = buf;
+  const auto slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+bool isDirectory(const std::string& p) { return ::access((p + "/.").c_str(), F_OK) == 0; }
+
+// The shipped data: beside a built program, or where `cmake --install` put it.
+std::string findDataDirectory() {
+  const std::string exe = executableDirectory();
+  for (const std::string& candidate : {exe + "/data", exe + "/../share/korvane", std::string(KORVANE_INSTALL_DATADIR)})
+    if (::access((candidate + "/config.fil").c_str(), R_OK) == 0) return candidate;
+  return exe + "/data";
+}
+
+bool parseInt(const char* s, int& v) {
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (!*s || *end) return false;
+  v = static_cast<int>(n);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false, noMouse = false, ems = true;
+  int emsPages = 256, adapter = 9, failWrites = 0;
+  std::string eventsPath, screenshotPath, dumpPath, directory;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "korvane: %s needs a value\n%s", a.c_str(), kUsage);
+        std::exit(2);
+      }
+      out = argv[++i];
+    };
+    auto intValue = [&](int& out) {
+      std::string v;
+      value(v);
+      if (!parseInt(v.c_str(), out)) {
+        std::fprintf(stderr, "korvane: %s needs a number, not %s\n", a.c_str(), v.c_str());
+        std::exit(2);
+      }
+    };
+    if (a == "--headless") headless = true;
+    else if (a == "--events") value(eventsPath);
+    else if (a == "--screenshot") value(screenshotPath);
+    else if (a == "--dump") value(dumpPath);
+    else if (a == "--ems-pages") intValue(emsPages);
+    else if (a == "--no-ems") ems = false;
+    else if (a == "--no-mouse") noMouse = true;
+    else if (a == "--adapter") intValue(adapter);
+    else if (a == "--fail-writes") intValue(failWrites);
+    else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "korvane: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    } else if (directory.empty()) {
+      directory = a;
+    } else {
+      std::fprintf(stderr, "korvane: only one start directory can be given\n%s", kUsage);
+      return 2;
+    }
+  }
+  if (directory.empty()) directory = ".";
+  if (!isDirectory(directory)) {
+    std::fprintf(stderr, "korvane: %s is not a directory\n", directory.c_str());
+    return 2;
+  }
+  platform::files::setStartDirectory(directory);
+  platform::files::setDataDirectory(findDataDirectory());
+  platform::files::injectWriteError(failWrites);
+  platform::ems::configure(ems, emsPages);
+  platform::display::setAdapterType(adapter);
+  platform::devices::mouse().present = !noMouse;
+  platform::hooks().writeDump = [](const std::string& path) { dump::writeDump(path); };
+
+  if (headless) {
+    std::vector<platform::headless::Event> events;
+    if (!eventsPath.empty()) {
+      std::ifstream in(eventsPath, std::ios::binary);
+      if (!in) {
+        std::fprintf(stderr, "korvane: cannot read %s\n", eventsPath.c_str());
+        return 2;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      if (!platform::headless::parseEvents(text.str(), events, error)) {
+        std::fprintf(stderr, "korvane: %s: %s\n", eventsPath.c_str(), error.c_str());
+        return 2;
+      }
+    }
+    platform::headless::Options options;
+    options.screenshotPath = screenshotPath;
+    options.dumpPath = dumpPath;
+    platform::headless::start(std::move(events), options);
+  } else {
+#ifdef KORVANE_HAVE_SDL
+    if (!platform::sdl::start()) return 1;
+    // Closing the window asks to quit the way the user would: Esc, then the quit command.
+    platform::hooks().closeRequested = [] {
+      platform::devices::pressKey("\x1b");
+      platform::devices::pressKey("Q");
+      platform::devices::pressKey("U");
+    };
+#else
+    std::fprintf(stderr, "korvane: built without a window system; use --headless\n");
+    return 1;
+#endif
+  }
+  const int status = commands::startup(false);
+  if (status != 0) platform::exitProgram(status);
+  commands::mainLoop();
+}

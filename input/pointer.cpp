@@ -1,0 +1,122 @@
+// Pointer state, crosshair and prompt helpers.
+#include "input/pointer.h"
+
+#include "core/readout.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/mouse.h"
+
+namespace input {
+
+PointerState pointer;
+
+namespace d = platform::display;
+
+void readPointer() {
+  auto& s = db::settings;
+  platform::mouse::read(s.cursorX, s.cursorY, s.buttonState);
+}
+
+void waitRelease() {
+  auto& s = db::settings;
+  const int held = s.buttonState;
+  int x, y, b;
+  do {
+    platform::mouse::read(x, y, b);
+  } while (b == held && held != 0);
+  s.cursorX = x;
+  s.cursorY = y;
+  s.buttonState = held;
+}
+
+void limitPointerToDrawingArea() { platform::mouse::setLimitsX(0, db::settings.drawRight); }
+void releasePointerLimit() { platform::mouse::setLimitsX(0, db::settings.screenRight); }
+void setPointer(int x, int y) { platform::mouse::setPosition(x, y); }
+
+void toggleCursor(int x, int y) {
+  const auto& s = db::settings;
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Xor);
+  d::setPenSize(1);
+  if (s.cursorSize == db::kTrue) {
+    d::line(0, y, s.drawRight, y, s.cursorColour);
+    d::line(x, 14, x, s.drawBottom, s.cursorColour);
+  } else {
+    d::line(x - 8, y, x + 8, y, s.cursorColour);
+    d::line(x, y - 8, x, y + 8, s.cursorColour);
+  }
+  d::setWriteMode(mode);
+}
+
+void updateReadout(bool noErase) {
+  auto& s = db::settings;
+  auto& p = pointer;
+  if (s.cursorX == p.lastCrosshairX && s.cursorY == p.lastCrosshairY) return;
+  if (!(p.lastCrosshairX == 0 && p.lastCrosshairY == 0) && !noErase) toggleCursor(p.lastCrosshairX, p.lastCrosshairY);
+  toggleCursor(s.cursorX, s.cursorY);
+  if (s.coordDisplayOn == db::kTrue) {
+    const auto mode = d::writeMode();
+    d::setWriteMode(d::WriteMode::Replace);
+    d::fillBox(2, s.screenBottom - 8, 279, s.screenBottom - 1, 0);
+    const float wx = static_cast<float>(s.cursorX) / s.zoom - s.offsetX;
+    const float wy = static_cast<float>(s.cursorY) / s.zoom - s.offsetY;
+    d::text(2, s.screenBottom - 8, readout::readoutText(wx, wy), 14);
+    d::setWriteMode(mode);
+  }
+  p.lastCrosshairX = s.cursorX;
+  p.lastCrosshairY = s.cursorY;
+}
+
+void hideCrosshair() {
+  auto& p = pointer;
+  if (p.lastCrosshairX == 0 && p.lastCrosshairY == 0) return;
+  toggleCursor(p.lastCrosshairX, p.lastCrosshairY);
+  p.lastCrosshairX = p.lastCrosshairY = 0;
+}
+
+void showCrosshair() {
+  auto& s = db::settings;
+  auto& p = pointer;
+  if (!(p.lastCrosshairX == 0 && p.lastCrosshairY == 0)) return;
+  toggleCursor(s.cursorX, s.cursorY);
+  p.lastCrosshairX = s.cursorX;
+  p.lastCrosshairY = s.cursorY;
+}
+
+namespace {
+void promptText(const std::string& text, int colour) {
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(10, db::settings.commandLineY + 8, text, colour);
+  d::setWriteMode(mode);
+}
+}  // namespace
+
+void showPrompt(const std::string& text) { promptText(text, 14); }
+void wipePrompt(const std::string& text) { promptText(text, 0); }
+
+void clearMessageArea() {
+  const auto& s = db::settings;
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::fillBox(1, s.drawBottom + 2, 279, s.screenBottom - 1, 0);
+  d::setWriteMode(mode);
+  if (s.doubleLineMode != db::kTrue) releasePointerLimit();
+}
+
+bool hasSnap() { return !(pointer.snapPointX == 0 && pointer.snapPointY == 0); }
+void clearSnap() { pointer.snapPointX = pointer.snapPointY = 0; }
+
+void flashMessage(int x, int y, const std::string& text, int colour, int seconds) {
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(x, y, text, colour);
+  platform::clock::waitSeconds(seconds);
+  d::text(x, y, text, 0);
+  d::setWriteMode(mode);
+}
+
+void beepShort() { platform::sound::beep(2000, 1); }
+void beepLong() { platform::sound::beep(2000, 2); }
+
+}  // namespace input

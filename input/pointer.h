@@ -1,0 +1,46 @@
+// Pointer state, the crosshair, prompts and the message area shared by every command.
+#pragma once
+#include <string>
+
+#include "core/database.h"
+
+namespace input {
+
+struct PointerState {
+  db::Flag typedPointPending = db::kFalse;
+  float snapPointX = 0, snapPointY = 0;  // both 0: no snap result
+  float anchorX = 0, anchorY = 0;        // screen pixels, unrounded
+  float nextX = 0, nextY = 0;
+  int lastCrosshairX = 0, lastCrosshairY = 0;  // (0, 0): not drawn
+};
+extern PointerState pointer;
+
+// Reads the mouse into cursorX, cursorY and buttonState.
+void readPointer();
+// Polls until the button state differs from the one read last.
+void waitRelease();
+void limitPointerToDrawingArea();
+void releasePointerLimit();
+void setPointer(int x, int y);
+
+// The crosshair in exclusive-or: drawing it twice at the same place removes it.
+void toggleCursor(int x, int y);
+// Moves the crosshair to (cursorX, cursorY) and rewrites the coordinate read-out.
+void updateReadout(bool noErase = false);
+void hideCrosshair();
+void showCrosshair();
+
+void showPrompt(const std::string& text);
+void wipePrompt(const std::string& text);
+// Fills the message area (which holds the command line and the prompt rows) with colour 0.
+void clearMessageArea();
+
+bool hasSnap();
+void clearSnap();
+
+// A message shown for `seconds` (ended early by a key) and then erased.
+void flashMessage(int x, int y, const std::string& text, int colour, int seconds);
+void beepShort();  // 2000 Hz, one tick: name and lookup errors
+void beepLong();   // 2000 Hz, two ticks: typing errors and refusals
+
+}  // namespace input
