@@ -1,0 +1,537 @@
+// The SDL2 window: presents the framebuffer, maps host mouse and keys to DOS ones, and sleeps while idle.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/display.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/tone.h"
+
+namespace platform::sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long one idle poll sleeps on the event queue.  The program polls the mouse and the keyboard
+// in turn, so a loop that finds nothing sleeps twice this per pass: short enough that a key or a
+// click is taken within a few milliseconds, long enough that an idle program costs almost nothing.
+constexpr int kIdleWaitMs = 5;
+// A timed wait still wakes this often to present frames and notice the close button.
+constexpr int kLongestWaitSliceMs = 50;
+// Asking the X server for events costs a dozen system calls, and the program polls several devices
+// in a row: one look per this interval is plenty, anything newer is taken by the next poll.
+constexpr auto kPumpInterval = std::chrono::microseconds(1000);
+// Button changes kept for a program that is not reading the mouse just now.
+constexpr std::size_t kMaxPendingButtons = 16;
+
+struct Gui {
+  bool open = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+
+  // Presenting.
+  bool framePending = true;   // drawn since the last frame was shown
+  bool windowStale = true;    // the window itself needs painting (exposed, resized)
+  SteadyClock::time_point lastPresent{};
+  SteadyClock::duration frameInterval = std::chrono::microseconds(16667);
+  std::vector<std::uint8_t> shown;  // the frame last presented, to skip frames that changed nothing
+  int shownWidth = 0, shownHeight = 0;
+
+  // Input.
+  bool inputSinceIdle = false;
+  int hostButtons = 0;                 // the buttons as the host reports them right now
+  std::deque<int> pendingButtons;      // button states the program has not been given yet
+  bool buttonChangeUnseen = false;     // a change was given but no mouse read has returned it yet
+  int lastX = 0, lastY = 0;            // devices::mouse() position after our last move or warp
+  bool cursorHidden = false;
+  bool closePending = false;
+  bool inCloseHook = false;
+  SteadyClock::time_point lastHostPump{};
+};
+
+Gui gui;
+
+Letterbox currentLetterbox() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(gui.renderer, &w, &h);
+  return fitScreen(w, h, display::width(), display::height());
+}
+
+// Window coordinates and renderer output pixels differ on a high-density display.
+void outputPerWindow(double& fx, double& fy) {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(gui.window, &ww, &wh);
+  SDL_GetRendererOutputSize(gui.renderer, &ow, &oh);
+  fx = ww > 0 ? static_cast<double>(ow) / ww : 1.0;
+  fy = wh > 0 ? static_cast<double>(oh) / wh : 1.0;
+}
+
+void updateFrameInterval() {
+  SDL_DisplayMode mode{};
+  const int index = SDL_GetWindowDisplayIndex(gui.window);
+  int hz = 60;
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  gui.frameInterval = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+void setCursorHidden(bool hidden) {
+  if (hidden == gui.cursorHidden) return;
+  SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+  gui.cursorHidden = hidden;
+}
+
+// ---- Presenting -------------------------------------------------------------------------------
+
+bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
+  return width == gui.shownWidth && height == gui.shownHeight &&
+         std::memcmp(frame, gui.shown.data(), static_cast<std::size_t>(height) * display::kMaxWidth) == 0;
+}
+
+void presentNow() {
+  const int width = display::width(), height = display::height();
+  const std::uint8_t* frame = display::frame();
+  const std::size_t bytes = static_cast<std::size_t>(height) * display::kMaxWidth;
+  gui.shown.assign(frame, frame + bytes);
+  gui.shownWidth = width;
+  gui.shownHeight = height;
+
+  std::array<std::uint32_t, 16> argb{};
+  for (int c = 0; c < 16; ++c) argb[static_cast<std::size_t>(c)] = 0xFF000000u | display::paletteRgb(c);
+  void* pixels = nullptr;
+  int pitch = 0;
+  const SDL_Rect source{0, 0, width, height};
+  if (SDL_LockTexture(gui.texture, &source, &pixels, &pitch) == 0) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* in = frame + static_cast<std::size_t>(y) * display::kMaxWidth;
+      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < width; ++x) out[x] = argb[in[x] & 15];
+    }
+    SDL_UnlockTexture(gui.texture);
+  }
+  const Letterbox box = currentLetterbox();
+  const SDL_Rect target{box.x, box.y, box.width, box.height};
+  SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(gui.renderer);
+  SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
+  SDL_RenderPresent(gui.renderer);
+  gui.lastPresent = SteadyClock::now();
+  gui.framePending = false;
+  gui.windowStale = false;
+}
+
+// Shows the frame when something was drawn, at most once per display refresh.  Programs that
+// draw the same thing again (a crosshair drawn and taken back by exclusive-or) cost no frame.
+void presentIfDue(bool ignoreRate = false) {
+  if (display::takeDirty()) gui.framePending = true;
+  if (!gui.framePending && !gui.windowStale) return;
+  if (!ignoreRate && SteadyClock::now() - gui.lastPresent < gui.frameInterval) return;
+  if (!gui.windowStale && frameUnchanged(display::frame(), display::width(), display::height())) {
+    gui.framePending = false;
+    return;
+  }
+  presentNow();
+}
+
+// Milliseconds until a pending frame may be shown; `limit` when none is pending.
+int millisecondsUntilFrame(int limit) {
+  if (!gui.framePending && !gui.windowStale) return limit;
+  const auto left = gui.frameInterval - (SteadyClock::now() - gui.lastPresent);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+  return static_cast<int>(std::clamp<long long>(ms, 1, limit));
+}
+
+// ---- Mouse --------------------------------------------------------------------------------------
+
+void pointerAt(int windowX, int windowY) {
+  double fx = 1, fy = 1;
+  outputPerWindow(fx, fy);
+  const double ox = (windowX + 0.5) * fx, oy = (windowY + 0.5) * fy;
+  const Letterbox box = currentLetterbox();
+  setCursorHidden(insidePicture(box, ox, oy));
+  const Point p = outputToScreen(box, ox, oy);
+  devices::moveMouseTo(p.x, p.y);
+  gui.lastX = devices::mouse().x;
+  gui.lastY = devices::mouse().y;
+}
+
+// The program moved the pointer itself (mouse::setPosition, or new limits pulled it in): bring the
+// host pointer along, so the next movement continues from where the program put the crosshair.
+void followProgramPointer() {
+  auto& m = devices::mouse();
+  if (m.x == gui.lastX && m.y == gui.lastY) return;
+  gui.lastX = m.x;
+  gui.lastY = m.y;
+  // Never pull the pointer out of another application.
+  if ((SDL_GetWindowFlags(gui.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) return;
+  // Movements made before the warp would drag the program's pointer back where it was.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  double fx = 1, fy = 1;
+  outputPerWindow(fx, fy);
+  const Point out = screenToOutput(currentLetterbox(), m.x, m.y);
+  SDL_WarpMouseInWindow(gui.window, static_cast<int>(out.x / fx), static_cast<int>(out.y / fy));
+}
+
+int dosButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+void hostButtonsBecome(int buttons) {
+  if (buttons == gui.hostButtons) return;
+  gui.hostButtons = buttons;
+  if (gui.pendingButtons.size() >= kMaxPendingButtons) gui.pendingButtons.clear();
+  gui.pendingButtons.push_back(buttons);
+}
+
+// The program sees the buttons only when it reads the mouse, and a touchpad tap delivers press and
+// release together.  So button changes are handed over one per mouse read: a click shorter than
+// one poll is still seen as a press and then a release.
+void handOverButtons(Device device) {
+  auto& m = devices::mouse();
+  if (device == Device::Mouse) {
+    // This read returns whatever an earlier pump gave; only when that was nothing may it take more.
+    if (!gui.buttonChangeUnseen && !gui.pendingButtons.empty()) {
+      m.buttons = gui.pendingButtons.front();
+      gui.pendingButtons.pop_front();
+    }
+    gui.buttonChangeUnseen = false;
+  } else if (!gui.buttonChangeUnseen && !gui.pendingButtons.empty()) {
+    m.buttons = gui.pendingButtons.front();
+    gui.pendingButtons.pop_front();
+    gui.buttonChangeUnseen = true;
+  }
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------------
+
+std::string extendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// The keypad without Num Lock is the cursor block, as on the PC.
+int keypadScanCode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
+// Keys that come without text.  Printable characters arrive separately as text input, which
+// already follows the user's keyboard layout.
+void keyDown(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE: devices::pressKey("\x1b"); return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: devices::pressKey("\r"); return;
+    case SDLK_BACKSPACE: devices::pressKey("\b"); return;
+    case SDLK_TAB: devices::pressKey("\t"); return;
+    case SDLK_UP: devices::pressKey(extendedKey(72)); return;
+    case SDLK_DOWN: devices::pressKey(extendedKey(80)); return;
+    case SDLK_LEFT: devices::pressKey(extendedKey(75)); return;
+    case SDLK_RIGHT: devices::pressKey(extendedKey(77)); return;
+    case SDLK_DELETE: devices::pressKey(extendedKey(83)); return;
+    case SDLK_HOME: devices::pressKey(extendedKey(71)); return;
+    case SDLK_END: devices::pressKey(extendedKey(79)); return;
+    case SDLK_PAGEUP: devices::pressKey(extendedKey(73)); return;
+    case SDLK_PAGEDOWN: devices::pressKey(extendedKey(81)); return;
+    case SDLK_INSERT: devices::pressKey(extendedKey(82)); return;
+    default: break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    devices::pressFunctionKey(static_cast<int>(key.sym - SDLK_F1) + 1);
+    return;
+  }
+  if ((key.mod & KMOD_NUM) == 0) {
+    if (const int scan = keypadScanCode(key.scancode)) devices::pressKey(extendedKey(scan));
+  }
+}
+
+void textTyped(const char* text) {
+  // Ctrl is a modifier for the line tool, never a way to type: Ctrl+letter gives no key.
+  if (devices::keyboard().ctrl) return;
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 32 && c <= 126) devices::pressKey(std::string(1, static_cast<char>(c)));
+  }
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+void windowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      gui.windowStale = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      updateFrameInterval();
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      setCursorHidden(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys and buttons let go in another window never reach us.
+      devices::keyboard().ctrl = false;
+      hostButtonsBecome(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      pointerAt(e.motion.x, e.motion.y);
+      gui.inputSinceIdle = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = dosButton(e.button.button);
+      if (bit == 0) break;
+      pointerAt(e.button.x, e.button.y);
+      hostButtonsBecome(e.type == SDL_MOUSEBUTTONDOWN ? (gui.hostButtons | bit) : (gui.hostButtons & ~bit));
+      gui.inputSinceIdle = true;
+      break;
+    }
+    case SDL_KEYDOWN:
+      devices::keyboard().ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      keyDown(e.key.keysym);
+      gui.inputSinceIdle = true;
+      break;
+    case SDL_KEYUP:
+      devices::keyboard().ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      gui.inputSinceIdle = true;
+      break;
+    case SDL_TEXTINPUT:
+      textTyped(e.text.text);
+      gui.inputSinceIdle = true;
+      break;
+    case SDL_WINDOWEVENT:
+      windowEvent(e.window);
+      break;
+    case SDL_QUIT:
+      gui.closePending = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void drainEvents() {
+  const auto now = SteadyClock::now();
+  if (now - gui.lastHostPump >= kPumpInterval) {
+    SDL_PumpEvents();
+    gui.lastHostPump = now;
+  }
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+}
+
+// The close button asks the program to quit the way the user would; the program may still refuse
+// (unsaved drawing), so the request is made once per click and outside event handling, because the
+// program polls the devices again while it runs the quit command.
+void answerCloseButton() {
+  if (!gui.closePending || gui.inCloseHook) return;
+  gui.closePending = false;
+  if (!hooks().closeRequested) exitProgram(0);
+  gui.inCloseHook = true;
+  hooks().closeRequested();
+  gui.inCloseHook = false;
+}
+
+// Blocks on the event queue for at most `milliseconds`, handling whatever arrives.
+void sleepOnEvents(int milliseconds) {
+  SDL_Event e;
+  const bool got = SDL_WaitEventTimeout(&e, std::max(1, milliseconds)) != 0;
+  gui.lastHostPump = SteadyClock::now();  // the wait has just asked the server
+  if (got) {
+    handle(e);
+    drainEvents();
+  }
+}
+
+// ---- Backend functions --------------------------------------------------------------------------
+
+void pump(Device device) {
+  if (!gui.open) return;
+  followProgramPointer();
+  drainEvents();
+  handOverButtons(device);
+  presentIfDue();
+  answerCloseButton();
+}
+
+void idle() {
+  if (!gui.open) return;
+  presentIfDue();
+  // Right after input the program is likely busy answering it: poll again at once.
+  const bool buttonsWaiting = !gui.pendingButtons.empty() && !gui.buttonChangeUnseen;
+  const bool busy = gui.inputSinceIdle || buttonsWaiting;
+  gui.inputSinceIdle = false;
+  if (!busy) sleepOnEvents(millisecondsUntilFrame(kIdleWaitMs));
+  presentIfDue();
+  answerCloseButton();
+}
+
+void wait(double seconds) {
+  if (!gui.open) return;
+  const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                 std::chrono::duration<double>(std::max(0.0, seconds)));
+  const auto& keys = devices::keyboard().queue;
+  for (;;) {
+    pump(Device::Keyboard);
+    if (!keys.empty()) return;
+    const auto left = deadline - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+    sleepOnEvents(millisecondsUntilFrame(static_cast<int>(std::min<long long>(ms, kLongestWaitSliceMs))));
+  }
+}
+
+void shutdown() {
+  if (!gui.open) return;
+  gui.open = false;
+  closeTone();
+  if (gui.texture) SDL_DestroyTexture(gui.texture);
+  if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
+  if (gui.window) SDL_DestroyWindow(gui.window);
+  gui.texture = nullptr;
+  gui.renderer = nullptr;
+  gui.window = nullptr;
+  SDL_Quit();
+}
+
+std::tm localNow(double* fraction) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto whole = std::chrono::floor<std::chrono::seconds>(now);
+  if (fraction) *fraction = std::chrono::duration<double>(now - whole).count();
+  const std::time_t t = static_cast<std::time_t>(whole.count());
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+double secondsSinceMidnight() {
+  double fraction = 0;
+  const std::tm t = localNow(&fraction);
+  return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + fraction;
+}
+
+std::string dateText() {
+  const std::tm t = localNow(nullptr);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+  return buf;
+}
+
+std::string timeText() {
+  const std::tm t = localNow(nullptr);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return buf;
+}
+
+bool fail(const char* what) {
+  std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
+  return false;
+}
+
+}  // namespace
+
+bool start() {
+  if (gui.open) return true;
+  // Ctrl+C in the terminal should end the program at once, not ask it to quit politely.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A drafting window is no game: leave the desktop compositor and the screen saver alone.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return fail("cannot open a display (run with --headless to work without one)");
+
+  SDL_Rect desktop{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
+  const int scale = initialWindowScale(desktop.w, desktop.h);
+  gui.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                display::kMaxWidth * scale, display::kMaxHeight * scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!gui.window) {
+    fail("cannot open a window");
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
+  gui.renderer = SDL_CreateRenderer(gui.window, -1, 0);
+  if (gui.renderer)
+    gui.texture = SDL_CreateTexture(gui.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    display::kMaxWidth, display::kMaxHeight);
+  if (!gui.texture) {
+    fail("cannot draw into the window");
+    if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
+    SDL_DestroyWindow(gui.window);
+    gui.renderer = nullptr;
+    gui.window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+  openTone();
+  updateFrameInterval();
+
+  gui.open = true;
+  gui.framePending = true;
+  gui.windowStale = true;
+  gui.lastX = devices::mouse().x;
+  gui.lastY = devices::mouse().y;
+
+  Backend b;
+  b.pump = pump;
+  b.idle = idle;
+  // An explicit request (before the program goes away for a while) shows the frame at once.
+  b.present = [] {
+    if (gui.open) presentIfDue(true);
+  };
+  b.tone = playTone;
+  b.secondsSinceMidnight = secondsSinceMidnight;
+  b.dateText = dateText;
+  b.timeText = timeText;
+  b.wait = wait;
+  b.shutdown = shutdown;
+  useBackend(std::move(b));
+  return true;
+}
+
+}  // namespace platform::sdl

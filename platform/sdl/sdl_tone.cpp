@@ -1,0 +1,77 @@
+// Tones through SDL audio: a square wave queued on the device so the program never waits on the speaker.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/tone.h"
+
+namespace platform::sdl {
+namespace {
+
+struct Speaker {
+  SDL_AudioDeviceID device = 0;
+  int rate = 0;
+  bool subsystem = false;
+};
+Speaker speaker;
+
+// Quiet enough not to startle: the PC speaker was loud, a headset is louder.
+constexpr std::int16_t kAmplitude = 4000;
+// Beeps that pile up (a key held down on an error) are dropped past this much queued sound.
+constexpr int kMaxQueuedMilliseconds = 1500;
+// The lowest and highest notes the PC timer could make; outside them a tone is a rest.
+constexpr int kLowestFrequency = 37;
+constexpr int kHighestFrequency = 32767;
+
+}  // namespace
+
+void openTone() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  speaker.subsystem = true;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  SDL_AudioSpec have{};
+  speaker.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (speaker.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    speaker.subsystem = false;
+    return;
+  }
+  speaker.rate = have.freq;
+  SDL_PauseAudioDevice(speaker.device, 0);
+}
+
+void playTone(int frequency, int milliseconds) {
+  if (speaker.device == 0 || milliseconds <= 0) return;
+  const Uint32 queued = SDL_GetQueuedAudioSize(speaker.device);
+  if (queued / sizeof(std::int16_t) > static_cast<Uint32>(speaker.rate) * kMaxQueuedMilliseconds / 1000) return;
+  const int count = static_cast<int>(static_cast<long long>(speaker.rate) * milliseconds / 1000);
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(count), 0);
+  const bool audible = frequency >= kLowestFrequency && frequency <= kHighestFrequency && frequency * 2 < speaker.rate;
+  if (audible) {
+    // A short ramp at both ends keeps the edges from clicking.
+    const int ramp = std::min(count / 2, speaker.rate / 500);
+    const double period = static_cast<double>(speaker.rate) / frequency;
+    for (int i = 0; i < count; ++i) {
+      const double phase = i / period - static_cast<long long>(i / period);
+      double level = phase < 0.5 ? kAmplitude : -kAmplitude;
+      if (ramp > 0) level *= std::min({1.0, static_cast<double>(i) / ramp, static_cast<double>(count - 1 - i) / ramp});
+      samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(level);
+    }
+  }
+  SDL_QueueAudio(speaker.device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+}
+
+void closeTone() {
+  if (speaker.device != 0) SDL_CloseAudioDevice(speaker.device);
+  speaker.device = 0;
+  if (speaker.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  speaker.subsystem = false;
+}
+
+}  // namespace platform::sdl
