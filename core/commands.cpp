@@ -370,6 +370,7 @@ int startup(bool chainBack) {
   s.currentLineType = 0;
   s.currentLayer = 1;
   idleTimerStart = platform::clock::secondsSinceMidnight();
+  // Step 3: the font and the journal stay open for the whole run.
   std::string error;
   if (!config::readConfig(error)) {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
@@ -430,6 +431,8 @@ int startup(bool chainBack) {
       linetool::trackPointer();
       if (!moved) continue;
       idleTimerStart = platform::clock::secondsSinceMidnight();
+      // Menu hot zones: the top row of the pointer's range opens the menu bar, the strip right of
+      // the drawing area runs the side menu.
     }
     if (s.buttonState & 1) s.clickKind = 1;
     if (s.buttonState & 2) s.clickKind = 3;

@@ -80,6 +80,7 @@ void stalled() {
 }
 
 void pump(Device device) {
+  if (device == Device::Clock) return;  // reading the clock is not waiting for input
   while (takeInstant()) {
   }
   if (replay.next >= replay.events.size()) finish();
