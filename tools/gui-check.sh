@@ -7,7 +7,8 @@
 # current directory), the program's window alone to the same name with "-window" added.
 # Settings through the environment:
 #   GUI_CHECK_SCREEN   size and depth of the virtual screen (default 1920x1080x24)
-#   GUI_CHECK_SETTLE   seconds to let the program start before the screenshot (default 4)
+#   GUI_CHECK_SETTLE   seconds to let the program start before the screenshot (default 7: the
+#                      title screen stays 5 seconds, the main screen is what should be seen)
 #   GUI_CHECK_SECONDS  seconds over which CPU use is measured (default 10)
 #   GUI_CHECK_MAX_CPU  percentage of one core above which the check fails (default 2)
 # Exit status: 0 when the program ran, was photographed and stayed under the CPU limit;
@@ -24,7 +25,7 @@ start_dir=$(realpath "$2")
 shot=$(realpath -m "${3:-gui-check.png}")
 window_shot="${shot%.png}-window.png"
 screen=${GUI_CHECK_SCREEN:-1920x1080x24}
-settle=${GUI_CHECK_SETTLE:-4}
+settle=${GUI_CHECK_SETTLE:-7}
 measure=${GUI_CHECK_SECONDS:-10}
 max_cpu=${GUI_CHECK_MAX_CPU:-2}
 

@@ -26,10 +26,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How long one idle poll sleeps on the event queue.  The program polls the mouse and the keyboard
-// in turn, so a loop that finds nothing sleeps twice this per pass: short enough that a key or a
-// click is taken within a few milliseconds, long enough that an idle program costs almost nothing.
-constexpr int kIdleWaitMs = 5;
+// How long one idle poll sleeps on the event queue.  Input wakes the sleep at once, so this bounds
+// only how late the program notices its own timers; the program polls the mouse and the keyboard
+// in turn, so an idle pass sleeps twice this, and each wake-up costs a dozen calls to the X server.
+constexpr int kIdleWaitMs = 8;
 // A timed wait still wakes this often to present frames and notice the close button.
 constexpr int kLongestWaitSliceMs = 50;
 // Asking the X server for events costs a dozen system calls, and the program polls several devices
