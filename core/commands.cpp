@@ -184,6 +184,8 @@ void blankScreen() {
   for (;;) {
     int x, y;
     platform::mouse::read(x, y, b);
+    s.cursorX = x;
+    s.cursorY = y;
     if (x != x0 || y != y0 || b != 0) break;
     if (!platform::keyboard::readKey().empty()) break;
   }

@@ -152,6 +152,9 @@ Extents computeExtents(const std::string& code) {
 }
 
 bool withinPixelRange(const Extents& e) {
+  // An empty drawing cannot leave the pixel range, whatever its placeholder extents say.
+  const auto& s = settings;
+  if (s.lineCount == 0 && s.textStrokeCount == 0 && s.circleCount == 0) return true;
   auto ok = [](float v) { return std::fabs(v) <= 32000.0f; };
   return ok(worldToScreenX(e.xMin)) && ok(worldToScreenX(e.xMax)) && ok(worldToScreenY(e.yMin) - 14.0f) &&
          ok(worldToScreenY(e.yMax) - 14.0f);

@@ -1,6 +1,7 @@
 // Headless backend: every poll takes the next scripted event if it belongs to the polled device.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@ struct Replay {
   long stalls = 0;
   double virtualSeconds = 9 * 3600.0;  // the virtual day starts at 09:00:00
   bool finished = false;
+  double waitRemaining = -1;  // of the wait event being taken; -1 when none
 };
 
 Replay replay;
@@ -61,7 +63,17 @@ bool takeInstant() {
       writeTexts(e.path);
       break;
     case Event::Kind::Wait:
-      replay.virtualSeconds += e.seconds;
+      // Virtual time passes a quarter second per poll, so the program sees the time go by
+      // (the idle timer, for one) while it keeps polling with no input.
+      if (replay.waitRemaining < 0) replay.waitRemaining = e.seconds;
+      {
+        const double step = std::min(replay.waitRemaining, 0.25);
+        replay.virtualSeconds += step;
+        replay.waitRemaining -= step;
+      }
+      replay.stalls = 0;
+      if (replay.waitRemaining > 0) return false;
+      replay.waitRemaining = -1;
       break;
     default:
       return false;
@@ -83,8 +95,13 @@ void pump(Device device) {
   if (device == Device::Clock) return;  // reading the clock is not waiting for input
   while (takeInstant()) {
   }
-  if (replay.next >= replay.events.size()) finish();
+  if (replay.next >= replay.events.size()) {
+    // Keys a function key delivered are still to be read: the replay is not over yet.
+    if (!devices::keyboard().queue.empty()) return;
+    finish();
+  }
   const Event& e = replay.events[replay.next];
+  if (e.kind == Event::Kind::Wait) return;  // time is passing: no input on this poll
   auto& m = devices::mouse();
   bool taken = false;
   if (device == Device::Mouse) {

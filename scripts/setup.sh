@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what building and testing Korvane needs on a Debian machine (when run as root or with sudo).
+set -euo pipefail
+PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+          libbenchmark-dev libcairo2-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  SUDO="sudo"
+else
+  echo "Korvane needs these Debian packages; please install them:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || true
+# clang's fuzzing runtime is only needed for the fuzz run; its absence must not stop the build.
+$SUDO apt-get install -y -qq "${missing[@]}" || $SUDO apt-get install -y -qq \
+  $(printf '%s\n' "${missing[@]}" | grep -v -e '^clang$' -e libclang-rt)
