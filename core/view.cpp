@@ -102,8 +102,15 @@ float worldToScreenX(float x) { return (x + settings.offsetX) * settings.zoom; }
 float worldToScreenY(float y) { return (y + settings.offsetY) * settings.zoom; }
 float screenToWorldX(float x) { return x / settings.zoom - settings.offsetX; }
 float screenToWorldY(float y) { return y / settings.zoom - settings.offsetY; }
-int pixelX(float x) { return clampPixel(static_cast<double>(worldToScreenX(x))); }
-int pixelY(float y) { return clampPixel(static_cast<double>(worldToScreenY(y))); }
+// lrint rounds halves to even in the default rounding mode, as the mapping asks.
+int pixelX(float x) {
+  const float v = worldToScreenX(x);
+  return v > -1.0e9f && v < 1.0e9f ? static_cast<int>(std::lrint(v)) : clampPixel(static_cast<double>(v));
+}
+int pixelY(float y) {
+  const float v = worldToScreenY(y);
+  return v > -1.0e9f && v < 1.0e9f ? static_cast<int>(std::lrint(v)) : clampPixel(static_cast<double>(v));
+}
 
 Extents computeExtents(const std::string& code) {
   const auto& s = settings;

@@ -111,40 +111,45 @@ namespace {
 
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
 // first point along the original line, so the dash pattern does not move when a line is clipped.
+template <bool kXor, bool kDashed>
+void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
+  const int steps = std::max(dx, dy);
+  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  const int major = dx >= dy ? stepX : stepY, minor = dx >= dy ? stepY : stepX;
+  const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
+  int err = dMajor / 2;
+  unsigned bit = static_cast<unsigned>(phase & 7);
+  for (int i = 0; i <= steps; ++i) {
+    if (!kDashed || (pattern & (0x80 >> bit))) {
+      if (kXor) *p = static_cast<std::uint8_t>((*p ^ c) & 15);
+      else *p = c;
+    }
+    if (kDashed) bit = (bit + 1) & 7;
+    p += major;
+    err -= dMinor;
+    if (err < 0) {
+      err += dMajor;
+      p += minor;
+    }
+  }
+}
+
+// Bresenham between two points already inside the clip window; `phase` is the step index of the
+// first point along the original line, so the dash pattern does not move when a line is clipped.
 void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long phase) {
+  const bool solid = (pattern & 255) == 0 || (pattern & 255) == 255;
+  if (screen.pen <= 1) {
+    const auto c = static_cast<std::uint8_t>(colour & 15);
+    const bool x = screen.mode == WriteMode::Xor;
+    if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
+    else x ? walk<true, true>(x1, y1, x2, y2, c, pattern, phase) : walk<false, true>(x1, y1, x2, y2, c, pattern, phase);
+    return;
+  }
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const int steps = std::max(dx, dy);
-  const bool solid = (pattern & 255) == 0 || (pattern & 255) == 255;
-  if (solid && screen.pen <= 1 && screen.mode == WriteMode::Replace) {
-    const auto c = static_cast<std::uint8_t>(colour & 15);
-    std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
-    const int stepX = sx, stepY = sy * kMaxWidth;
-    if (dx >= dy) {
-      int err = dx / 2;
-      for (int i = 0; i <= steps; ++i) {
-        *p = c;
-        p += stepX;
-        err -= dy;
-        if (err < 0) {
-          err += dx;
-          p += stepY;
-        }
-      }
-    } else {
-      int err = dy / 2;
-      for (int i = 0; i <= steps; ++i) {
-        *p = c;
-        p += stepY;
-        err -= dx;
-        if (err < 0) {
-          err += dy;
-          p += stepX;
-        }
-      }
-    }
-    return;
-  }
   int x = x1, y = y1;
   const bool major = dx >= dy;
   int err = major ? dx / 2 : dy / 2;
@@ -253,6 +258,28 @@ void circle(int cx, int cy, int radius, int colour) {
     std::sort(pts.begin(), pts.end());
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     for (auto [px, py] : pts) putPen(px, py, colour);
+    return;
+  }
+  if (screen.mode == WriteMode::Replace && screen.pen <= 1) {
+    // Replace mode may write a pixel twice where octants meet: nothing to sort out.
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+      put(cx + x, cy + y, colour);
+      put(cx + y, cy + x, colour);
+      put(cx - y, cy + x, colour);
+      put(cx - x, cy + y, colour);
+      put(cx - x, cy - y, colour);
+      put(cx - y, cy - x, colour);
+      put(cx + y, cy - x, colour);
+      put(cx + x, cy - y, colour);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
     return;
   }
   // Midpoint circle; the octant points are collected first so that exclusive-or drawing never

@@ -1,0 +1,148 @@
+// Repaint speed: a full paintEntities of full tables, against cairo and a pixel-writing floor.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#ifdef KORVANE_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+#include "core/database.h"
+#include "core/view.h"
+#include "platform/display.h"
+
+namespace {
+namespace d = platform::display;
+
+struct Seg {
+  int x1, y1, x2, y2;
+};
+
+std::vector<Seg> gSegs;
+
+// 12000 lines of mixed lengths (1 to 600 pixels) and directions inside the drawing area, 1000
+// strokes of glyph size and 299 circles, at zoom 1.
+void fillDrawing() {
+  if (!gSegs.empty()) return;
+  auto& s = db::settings;
+  s.lineCapacity = 12000;
+  s.textStrokeCapacity = 1000;
+  db::createTables();
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<float> ux(1, 638), uy(15, 406), ua(0, 6.2831853f), ul(1, 600), us(1, 12);
+  auto clampX = [](float v) { return std::clamp(v, 1.0f, 638.0f); };
+  auto clampY = [](float v) { return std::clamp(v, 15.0f, 406.0f); };
+  for (int i = 1; i <= 12000; ++i) {
+    const float x = ux(rng), y = uy(rng), a = ua(rng), l = ul(rng);
+    const float x2 = clampX(x + l * std::cos(a)), y2 = clampY(y + l * std::sin(a));
+    db::lines.x1[i] = x;
+    db::lines.y1[i] = y;
+    db::lines.x2[i] = x2;
+    db::lines.y2[i] = y2;
+    db::lines.attr[i] = static_cast<float>(1 + i % 15) + (i % 7 == 0 ? 0.204f : 0.0f);
+    db::lines.layer[i] = 1;
+    gSegs.push_back({static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)),
+                     static_cast<int>(std::nearbyint(x2)), static_cast<int>(std::nearbyint(y2))});
+  }
+  s.lineCount = 12000;
+  for (int i = 1; i <= 1000; ++i) {
+    const float x = ux(rng), y = uy(rng);
+    db::strokes.x1[i] = x;
+    db::strokes.y1[i] = y;
+    db::strokes.x2[i] = clampX(x + us(rng));
+    db::strokes.y2[i] = clampY(y - us(rng));
+    db::strokes.layer[i] = 1;
+  }
+  s.textStrokeCount = 1000;
+  for (int i = 1; i <= 299; ++i) {
+    db::circles.cx[i] = ux(rng);
+    db::circles.cy[i] = uy(rng);
+    db::circles.radius[i] = std::uniform_real_distribution<float>(2, 150)(rng);
+    db::circles.layer[i] = 1;
+  }
+  s.circleCount = 299;
+  s.zoom = 1;
+  s.offsetX = s.offsetY = 0;
+  d::setMode(640, 480);
+}
+
+long pixelsCovered() {
+  long n = 0;
+  for (const auto& g : gSegs) n += std::max(std::abs(g.x2 - g.x1), std::abs(g.y2 - g.y1)) + 1;
+  return n;
+}
+
+void BM_PaintEntities(benchmark::State& state) {
+  fillDrawing();
+  for (auto _ : state) {
+    d::setClip(0, 14, 639, 407);
+    view::paintEntities();
+    d::resetClip();
+    benchmark::DoNotOptimize(d::frame());
+  }
+  state.counters["lines"] = 12000;
+}
+BENCHMARK(BM_PaintEntities)->Unit(benchmark::kMicrosecond);
+
+// Only the 12000 lines, through the same pixel path: the figure compared with cairo and the floor.
+void BM_OurLines(benchmark::State& state) {
+  fillDrawing();
+  for (auto _ : state) {
+    d::setWriteMode(d::WriteMode::Replace);
+    for (std::size_t i = 0; i < gSegs.size(); ++i)
+      d::line(gSegs[i].x1, gSegs[i].y1, gSegs[i].x2, gSegs[i].y2, static_cast<int>(1 + i % 15));
+    benchmark::DoNotOptimize(d::frame());
+  }
+  state.counters["pixels"] = static_cast<double>(pixelsCovered());
+}
+BENCHMARK(BM_OurLines)->Unit(benchmark::kMicrosecond);
+
+#ifdef KORVANE_HAVE_CAIRO
+void BM_CairoLines(benchmark::State& state) {
+  fillDrawing();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 1.0);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < gSegs.size(); ++i) {
+      const double c = static_cast<double>(1 + i % 15) / 15.0;
+      cairo_set_source_rgb(cr, c, 1.0 - c, 0.5);
+      cairo_move_to(cr, gSegs[i].x1 + 0.5, gSegs[i].y1 + 0.5);
+      cairo_line_to(cr, gSegs[i].x2 + 0.5, gSegs[i].y2 + 0.5);
+      cairo_stroke(cr);
+    }
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoLines)->Unit(benchmark::kMicrosecond);
+#endif
+
+// The floor: as many byte writes as our lines cover, scattered over a 640x480 buffer the way line
+// pixels are (a step along a row or a column each time), with nothing else to do.
+void BM_PixelFloor(benchmark::State& state) {
+  fillDrawing();
+  std::vector<std::uint8_t> buffer(640 * 480);
+  for (auto _ : state) {
+    std::uint8_t colour = 1;
+    for (const auto& g : gSegs) {
+      const int n = std::max(std::abs(g.x2 - g.x1), std::abs(g.y2 - g.y1)) + 1;
+      const int step = std::abs(g.x2 - g.x1) >= std::abs(g.y2 - g.y1) ? 1 : 640;
+      std::uint8_t* p = &buffer[static_cast<std::size_t>(std::min(g.y1, g.y2)) * 640 + std::min(g.x1, g.x2)];
+      for (int k = 0; k < n; ++k) p[k * step] = colour;
+      colour = static_cast<std::uint8_t>(colour % 15 + 1);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_PixelFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Extents, the pixel range guard and painting, on tables set up directly.
+#include <gtest/gtest.h>
+
+#include "core/database.h"
+#include "core/view.h"
+#include "platform/display.h"
+
+namespace {
+namespace d = platform::display;
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::settings = db::Settings{};
+    db::createTables();
+    d::setMode(640, 480);
+  }
+  static void line(float x1, float y1, float x2, float y2, float attr, float layer) {
+    db::appendLine(x1, y1, x2, y2, attr, layer);
+  }
+  static void circle(float cx, float cy, float r, int layer) {
+    const int i = ++db::settings.circleCount;
+    db::circles.cx[i] = cx;
+    db::circles.cy[i] = cy;
+    db::circles.radius[i] = r;
+    db::circles.layer[i] = static_cast<std::int16_t>(layer);
+  }
+  static void paint() {
+    d::setClip(0, 14, 639, 407);
+    view::paintEntities();
+    d::resetClip();
+  }
+};
+}  // namespace
+
+TEST_F(ViewTest, EmptyDrawingHasThePlaceholderExtents) {
+  const auto e = view::computeExtents("ZA");
+  EXPECT_EQ(e.xMin, 32000);
+  EXPECT_EQ(e.xMax, 0);
+  EXPECT_EQ(e.yMin, 32000);
+  EXPECT_EQ(e.yMax, 0);
+}
+
+TEST_F(ViewTest, LeadingHiddenLinesAreSkippedForZoomAllButNotForZoomWindow) {
+  line(-500, -500, -400, -400, 15, -2);  // hidden, gathered at the front as the layer commands leave them
+  line(10, 20, 110, 60, 15, 1);
+  circle(300, 300, 50, 1);
+  const auto all = view::computeExtents("ZA");
+  EXPECT_EQ(all.xMin, 10);
+  EXPECT_EQ(all.xMax, 350);
+  EXPECT_EQ(all.yMin, 20);
+  EXPECT_EQ(all.yMax, 350);
+  const auto window = view::computeExtents("ZW");
+  EXPECT_EQ(window.xMin, -500);
+  EXPECT_EQ(window.yMin, -500);
+}
+
+TEST_F(ViewTest, AllLinesHiddenContributeNothingButCirclesStillDo) {
+  line(0, 0, 100, 0, 15, -3);
+  circle(50, 50, 10, 1);
+  const auto e = view::computeExtents("ZA");
+  EXPECT_EQ(e.xMin, 40);
+  EXPECT_EQ(e.xMax, 60);
+}
+
+TEST_F(ViewTest, HiddenEntitiesAreNotPainted) {
+  line(100, 100, 200, 100, 12, 1);
+  line(100, 150, 200, 150, 12, -1);
+  circle(400, 200, 30, -1);
+  circle(500, 200, 30, 1);
+  paint();
+  EXPECT_EQ(d::pixelAt(150, 100), 12);
+  EXPECT_EQ(d::pixelAt(150, 150), 0);
+  EXPECT_EQ(d::pixelAt(430, 200), 0);
+  EXPECT_EQ(d::pixelAt(530, 200), 7);
+  EXPECT_EQ(d::pixelAt(500, 200), 7);  // the centre dot
+}
+
+TEST_F(ViewTest, LinesArePaintedInTheirColourAndLineType) {
+  line(100, 100, 131, 100, db::makeAttr(14, 204), 1);  // dashed: two on, two off
+  paint();
+  std::string row;
+  for (int x = 100; x < 108; ++x) row += d::pixelAt(x, 100) == 14 ? '#' : '.';
+  EXPECT_EQ(row, "##..##..");
+}
+
+TEST_F(ViewTest, ThePixelRangeGuard) {
+  line(0, 0, 1000, 0, 15, 1);
+  db::settings.zoom = 32.0f;
+  EXPECT_TRUE(view::withinPixelRange(view::computeExtents("ZI")));
+  db::settings.zoom = 32.1f;
+  EXPECT_FALSE(view::withinPixelRange(view::computeExtents("ZI")));
+}
+
+TEST_F(ViewTest, FarOffLinesCostNothingAndDoNotWrap) {
+  // A pan has no range guard: ends far outside the 16-bit range must still draw correctly.
+  line(-3.0e7f, 200, 3.0e7f, 200, 15, 1);
+  paint();
+  EXPECT_EQ(d::pixelAt(0, 200), 15);
+  EXPECT_EQ(d::pixelAt(639, 200), 15);
+  EXPECT_EQ(d::pixelAt(320, 201), 0);
+}
+
+TEST(DatabaseOps, UsageTextAndEraseUnerase) {
+  db::settings = db::Settings{};
+  db::createTables();
+  db::settings.lineCount = 1500;
+  EXPECT_EQ(db::usageText(), "lines  12.5% Text 0%");
+  db::settings.lineCount = 0;
+  d::setMode(640, 480);
+  db::appendLine(30, 40, 10, 20, 5, 1);  // stored right to left: ends exchanged
+  EXPECT_EQ(db::lines.x1[1], 10);
+  EXPECT_EQ(db::lines.y1[1], 20);
+  db::appendLine(50, 60, 70, 80, 5, 1);
+  db::appendLine(90, 91, 92, 93, 5, 1);
+  db::eraseLine(1);
+  db::eraseLine(1);
+  EXPECT_EQ(db::settings.lineCount, 1);
+  db::appendLine(1, 2, 3, 4, 5, 1);  // overwrites the line erased last
+  db::unerase();
+  ASSERT_EQ(db::settings.lineCount, 3);
+  EXPECT_EQ(db::lines.x1[3], 10);  // the first of the two erased lines returns
+  EXPECT_EQ(d::pixelAt(20, 30), 13);
+  db::unerase();  // nothing above any more
+  EXPECT_EQ(db::settings.lineCount, 3);
+}
+
+TEST(DatabaseOps, ClearDrawingRestoresCapacities) {
+  db::settings = db::Settings{};
+  db::settings.lineCapacity = 11750;
+  db::settings.textStrokeCapacity = 1250;
+  db::settings.zoom = 3;
+  db::settings.referencePointX = 5;
+  db::clearDrawing();
+  EXPECT_EQ(db::settings.lineCapacity, 12000);
+  EXPECT_EQ(db::settings.textStrokeCapacity, 1000);
+  EXPECT_EQ(db::settings.zoom, 1.0f);
+  EXPECT_EQ(db::settings.referencePointY, 400.0f);
+  EXPECT_EQ(db::lines.layer[12000], 1.0f);
+}
