@@ -37,7 +37,7 @@ std::string formatNumber(double value) {
   } else {
     out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
-    char ex[8];
+    char ex[16];
     std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     out += ex;
   }

@@ -1,0 +1,98 @@
+// Number text as the status lines and the read-out write it, and VAL as every typed entry reads it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "core/numbertext.h"
+
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const FormatCase& c) { return os << "value " << c.value; }
+
+class FormatNumberTable : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTable, WritesTheStatusLineText) {
+  EXPECT_EQ(numbertext::formatNumber(GetParam().value), GetParam().text) << "value " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatNumberTable,
+    ::testing::Values(
+        FormatCase{0.0, " 0"}, FormatCase{-0.0, " 0"}, FormatCase{0.5, " .5"}, FormatCase{-0.5, "-.5"},
+        FormatCase{12.5, " 12.5"}, FormatCase{1500.0, " 1500"}, FormatCase{100.0, " 100"},
+        FormatCase{-7.25, "-7.25"}, FormatCase{1234567.0, " 1234567"},
+        // Seven significant digits, rounded: the eighth goes.
+        FormatCase{123.4567891, " 123.4568"}, FormatCase{1.0 / 3.0, " .3333333"}, FormatCase{2.0 / 3.0, " .6666667"},
+        FormatCase{1234567.8, " 1234568"}, FormatCase{9999999.0, " 9999999"},
+        // The value is a 32-bit float: 0.1f must not show its binary tail.
+        FormatCase{static_cast<double>(0.1f), " .1"}, FormatCase{static_cast<double>(0.3f), " .3"},
+        FormatCase{static_cast<double>(12.345f), " 12.345"},
+        // Exponent form below .01 and from 10^7 on.
+        FormatCase{0.01, " .01"}, FormatCase{0.0123, " .0123"}, FormatCase{0.00999, " 9.99E-03"},
+        FormatCase{0.001, " 1E-03"}, FormatCase{-1.5e-5, "-1.5E-05"}, FormatCase{1.0e7, " 1E+07"},
+        FormatCase{12345678.0, " 1.234568E+07"}, FormatCase{-2.5e12, "-2.5E+12"}, FormatCase{3.4e38, " 3.4E+38"},
+        // Beyond the float range a double is infinite once narrowed (it used to come out as " i.f").
+        FormatCase{1.0e39, " Inf"}, FormatCase{-1.0e39, "-Inf"}));
+
+TEST(FormatNumberBare, DropsOnlyTheBlank) {
+  EXPECT_EQ(numbertext::formatNumberBare(3.0), "3");
+  EXPECT_EQ(numbertext::formatNumberBare(0.25), ".25");
+  EXPECT_EQ(numbertext::formatNumberBare(-2.5), "-2.5");
+  EXPECT_EQ(numbertext::formatNumberBare(0.0), "0");
+}
+
+struct ValCase {
+  const char* text;
+  double value;
+};
+
+std::ostream& operator<<(std::ostream& os, const ValCase& c) { return os << "text [" << c.text << "]"; }
+
+class ValTable : public ::testing::TestWithParam<ValCase> {};
+
+TEST_P(ValTable, ReadsTheLongestNumericPrefix) {
+  EXPECT_DOUBLE_EQ(numbertext::val(GetParam().text), GetParam().value) << "text [" << GetParam().text << "]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValTable,
+    ::testing::Values(ValCase{"12", 12.0}, ValCase{" 12", 12.0}, ValCase{"\t9", 9.0}, ValCase{"  -3.5abc", -3.5},
+                      ValCase{"+4", 4.0}, ValCase{"-.25", -0.25}, ValCase{".5x", 0.5}, ValCase{"1e3", 1000.0},
+                      ValCase{"1E3", 1000.0}, ValCase{"1.5e-2", 0.015}, ValCase{"2e+1", 20.0},
+                      // An exponent letter without digits is not part of the number.
+                      ValCase{"1e", 1.0}, ValCase{"2e+", 2.0}, ValCase{"30D", 30.0}, ValCase{"abc", 0.0},
+                      ValCase{"", 0.0}, ValCase{".", 0.0}, ValCase{"-", 0.0}, ValCase{"- 5", 0.0},
+                      ValCase{"1.2.3", 1.2}, ValCase{"7,5", 7.0}, ValCase{"3'6", 3.0}, ValCase{"1/2", 1.0}));
+
+struct RoundCase {
+  double value;
+  int rounded;
+};
+
+std::ostream& operator<<(std::ostream& os, const RoundCase& c) { return os << "value " << c.value; }
+
+class RoundEvenTable : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundEvenTable, SendsHalvesToEven) { EXPECT_EQ(numbertext::roundEven(GetParam().value), GetParam().rounded); }
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundEvenTable,
+                         ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2}, RoundCase{-0.5, 0},
+                                           RoundCase{-1.5, -2}, RoundCase{-2.5, -2}, RoundCase{2.4, 2},
+                                           RoundCase{2.6, 3}, RoundCase{-2.6, -3}));
+
+TEST(RoundToInt16, ClampsToSixteenBits) {
+  EXPECT_EQ(numbertext::roundToInt16(40000.0), 32767);
+  EXPECT_EQ(numbertext::roundToInt16(-40000.0), -32768);
+  EXPECT_EQ(numbertext::roundToInt16(120.5), 120);
+  EXPECT_EQ(numbertext::roundToInt16(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+}  // namespace
