@@ -480,6 +480,15 @@ bool start() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail("cannot open a display (run with --headless to work without one)");
+  // Without a display SDL settles for an invisible window; a program nobody can see or stop is
+  // worse than no program.  Asking for such a driver by name (SDL_VIDEODRIVER) still works.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+    std::fprintf(stderr, "korvane: no display found (set DISPLAY, or run with --headless)\n");
+    SDL_Quit();
+    return false;
+  }
 
   SDL_Rect desktop{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
