@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "core/menus.h"
 #include "core/numbertext.h"
+#include "core/units.h"
 #include "core/view.h"
 #include "draw/box.h"
 #include "draw/linetool.h"
@@ -22,6 +23,8 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "text/font.h"
+#include "text/textcommands.h"
 
 namespace commands {
 
@@ -38,6 +41,11 @@ std::string lastRunCode;        // the code the dispatcher ran last
 bool titleOnlyWhenLines(const std::string& code) { return code == "ER" || code == "OE" || code == "OG"; }
 
 void eraseLastCommand() { db::eraseLast(); }
+// FL as the line tool runs it after a double-line segment; the corner commands themselves are not
+// built yet, so a typed FL shows its title only.
+void fillet() {
+  if (linetool::tool.cornerPending) linetool::joinDoubleCorner();
+}
 void unerase() { db::unerase(); }
 
 const std::vector<Command> kTable = {
@@ -88,7 +96,7 @@ const std::vector<Command> kTable = {
     {"ZW", "-Zoom Window", view::zoomWindow, true},
     {"ZL", "-Zoom Last", view::zoomLast, true},
     {"PA", "-Pan", view::pan, true},
-    {"TP", "-Text Place", nullptr, false},
+    {"TP", "-Text Place", text::textPlace, true},
     {"TZ", "-Text Size", nullptr, false},
     {"TA", "-Text Angle", nullptr, false},
     {"TW", "-Text Width Factor", nullptr, false},
@@ -104,7 +112,7 @@ const std::vector<Command> kTable = {
     {"SC", "-Snap Center", input::snapCenter, false},
     {"S=", "-Snap Parallel", input::snapParallel, false},
     {"S+", "-Snap Perpend.", input::snapPerpendicular, false},
-    {"FL", "-Fillet", nullptr, false},
+    {"FL", "-Fillet", fillet, false},
     {"XT", "-Extend", nullptr, false},
     {"TR", "-Trim", nullptr, false},
     {"FR", "-Fillet Radius", nullptr, false},
@@ -137,10 +145,10 @@ const std::vector<Command> kTable = {
     {"WX", "-Window Extend", nullptr, false},
     {"WG", "-Window Change", nullptr, false},
     {"DZ", "-Drawing Resize", nullptr, false},
-    {"DU", "-Drawing Units", nullptr, false},
-    {"DP", "-Decimal Places", nullptr, false},
-    {"CD", "", nullptr, false},
-    {"CZ", "", nullptr, false},
+    {"DU", "-Drawing Units", units::drawingUnits, true},
+    {"DP", "-Decimal Places", units::decimalPlaces, false},
+    {"CD", "", units::coordinateDisplay, true},
+    {"CZ", "", units::cursorSize, true},
     {"MF", "-Menu Flip", nullptr, false},
     {"MS", "", nullptr, false},
     {"MM", "Enter Command-Memory Method", nullptr, false},
@@ -374,6 +382,10 @@ int startup(bool chainBack) {
   idleTimerStart = platform::clock::secondsSinceMidnight();
   // Step 3: the font and the journal stay open for the whole run.
   std::string error;
+  if (!text::openTextFiles(error)) {
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    return 2;
+  }
   if (!config::readConfig(error)) {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;

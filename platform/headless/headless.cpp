@@ -23,6 +23,10 @@ struct Replay {
   double virtualSeconds = 9 * 3600.0;  // the virtual day starts at 09:00:00
   bool finished = false;
   double waitRemaining = -1;  // of the wait event being taken; -1 when none
+  // Screenshots, dumps and waits after an input event are taken when the program next polls the
+  // device that took that event, so they see what the program made of it.
+  int lastDevice = -1;
+  long otherPolls = 0;
 };
 
 Replay replay;
@@ -93,15 +97,22 @@ void stalled() {
 
 void pump(Device device) {
   if (device == Device::Clock) return;  // reading the clock is not waiting for input
-  while (takeInstant()) {
+  const bool sameDevice = replay.lastDevice < 0 || replay.lastDevice == static_cast<int>(device);
+  if (sameDevice || ++replay.otherPolls > 1000) {
+    while (takeInstant()) {
+    }
   }
   if (replay.next >= replay.events.size()) {
     // Keys a function key delivered are still to be read: the replay is not over yet.
     if (!devices::keyboard().queue.empty()) return;
-    finish();
+    if (sameDevice || replay.otherPolls > 1000) finish();
+    return;
   }
   const Event& e = replay.events[replay.next];
-  if (e.kind == Event::Kind::Wait) return;  // time is passing: no input on this poll
+  // Time is passing, or an event waits for the other device's poll: no input on this poll.
+  if (e.kind == Event::Kind::Wait || e.kind == Event::Kind::Screenshot || e.kind == Event::Kind::Dump ||
+      e.kind == Event::Kind::Texts)
+    return;
   auto& m = devices::mouse();
   bool taken = false;
   if (device == Device::Mouse) {
@@ -130,6 +141,8 @@ void pump(Device device) {
   if (taken) {
     ++replay.next;
     replay.stalls = 0;
+    replay.lastDevice = static_cast<int>(device);
+    replay.otherPolls = 0;
   } else {
     stalled();
   }
