@@ -23,7 +23,8 @@
 // - An entity holding a NaN or infinite value cannot be drawn, measured or picked and would spoil
 //   the extents: it is dropped and the entities after it close up.  A setting that is not a finite
 //   number, or an integer setting beyond 16 bits, keeps its current value.  A circle layer beyond
-//   16 bits is clamped.  Non-finite stored extents give way to the extents of what was loaded.
+//   16 bits is clamped.  NaN stored extents give way to the extents of what was loaded (infinite
+//   ones are kept: huge coordinates measure so, and the writer then stores them).
 // - Bytes after the last section are ignored (not damage).  A record-layout version outside 1..3
 //   is damage but read by the same rules (2 and more has an arrow type, 3 and more text factors).
 // - The restore file takes 2000 * ceil(t / 2000) text slots off the line store when that still
@@ -214,8 +215,9 @@ void copySetting(float& field, float value, Load& load) {
 }
 
 void copySetting(int& field, float value, Load& load) {
-  if (std::isfinite(value) && std::fabs(value) <= 32767.5f)
-    field = numbertext::roundEven(value);
+  const double rounded = std::nearbyint(static_cast<double>(value));  // NaN fails both tests
+  if (rounded >= -32768.0 && rounded <= 32767.0)
+    field = static_cast<int>(rounded);
   else
     load.damage("A setting in the file is out of range");
 }
@@ -298,8 +300,10 @@ void noteDropped(int64_t dropped, const char* what, Load& load) {
   if (dropped > 0) load.damage(num(dropped) + " " + what + " with invalid numbers left out");
 }
 
+// Infinite extents are what a drawing with huge coordinates measures, so they are taken as stored;
+// only a NaN is damage.
 void finishColumnLayout(Load& load, const float stored[4], bool storedValid) {
-  if (storedValid && finite({stored[0], stored[1], stored[2], stored[3]})) {
+  if (storedValid && std::none_of(stored, stored + 4, [](float v) { return std::isnan(v); })) {
     std::copy(stored, stored + 4, load.report.extents);
     return;
   }

@@ -42,8 +42,8 @@ struct LoadReport {
   // The record layouts' line-store enlargement asked the capacity manager for room and was refused:
   // the caller shows "Out of memory for lines" (the lines are loaded all the same).
   bool outOfMemoryForLines = false;
-  // Layout 4 and the restore file: the stored extents for the view fit (when they are not all
-  // finite, the file is damaged and the extents of what was loaded take their place).  Record
+  // Layout 4 and the restore file: the stored extents for the view fit (when one is NaN the file
+  // is damaged and the extents of what was loaded take their place; they may be infinite).  Record
   // layouts: the empty extents, since their view floats are skipped and no fit follows.
   float extents[4] = {32000.0f, 0.0f, 32000.0f, 0.0f};
   // Short text for the message area.  Also set, with damaged false, when a sound file held more
