@@ -102,7 +102,9 @@ import -window root "$shot"
 echo "screenshot: $shot"
 
 # The window's size; without a window manager it is exactly the drawing surface.
-if info=$(xwininfo -name Korvane 2>/dev/null); then
+if ! command -v xwininfo >/dev/null; then
+  echo "window: size unknown (xwininfo, from x11-utils, is not installed)"
+elif info=$(xwininfo -name Korvane 2>/dev/null); then
   width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
   height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
   window_id=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
