@@ -80,7 +80,7 @@ bool baseDirectory(const std::string& dosName, std::string& rest, std::string& b
     const std::string var = std::string("KORVANE_DRIVE_") +
                             static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
     const char* mapped = std::getenv(var.c_str());
-    if (!mapped || !*mapped) return false;
+    if (!mapped || !*mapped || !isDir(mapped)) return false;
     base = mapped;
     rest = rest.substr(2);
     if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) rest = rest.substr(1);
@@ -240,6 +240,7 @@ int readLines(const std::string& dosName, std::vector<std::string>& lines) {
   if (int e = readAll(dosName, bytes)) return e;
   std::string cur;
   for (std::uint8_t b : bytes) {
+    if (b == 0x1A) break;  // DOS editors end a text file with Ctrl-Z; nothing after it is text
     if (b == '\n') {
       lines.push_back(cur);
       cur.clear();
@@ -258,7 +259,10 @@ int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& byt
   if (isDir(target)) return kAccessDenied;
   const std::string tmp = target + ".korvane-tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return errno == ENOENT ? kPathNotFound : errno == ENOSPC ? kDiskFull : kAccessDenied;
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : errno == ENOSPC ? kDiskFull : kAccessDenied;
+  struct stat old{};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // a replaced file keeps its mode
   int result = kOk;
   if (gInjected) {
     result = gInjected;
@@ -282,6 +286,13 @@ int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& byt
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return kAccessDenied;
+  }
+  // The rename itself must reach the disk too, or a crash could bring back the old file.
+  const std::string dir = target.substr(0, target.find_last_of('/') + 1);
+  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
   return kOk;
 }
