@@ -1,0 +1,324 @@
+// Text placing: locating, the key loop with Enter, Backspace and Escape, glyph geometry and the store.
+#include "text/placetext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/database.h"
+#include "core/memory.h"
+#include "core/numbertext.h"
+#include "input/pointer.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "text/font.h"
+
+namespace text {
+namespace {
+
+namespace d = platform::display;
+using db::settings;
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kGlyphColour = 7;
+constexpr int kCursorColour = 13;
+constexpr float kAdvance = 7.6f;        // glyph units along the text from one cell to the next
+constexpr float kVerticalUnit = 1.25f;  // a glyph unit upward is 1.25 text-size units
+constexpr float kLineDrop = 2.5f;       // the located point is the top of the first line's cell
+constexpr float kCursorLength = 6.0f;
+
+const char* const kLocatePrompt = "Locate starting point";
+const char* const kEntryPrompt = "Enter text (esc) to exit";
+
+struct Direction {
+  float alongX, alongY;  // d: along the text
+  float upX, upY;        // n: up from the base line
+  float downX, downY;    // the next line's way
+};
+
+Direction directionOf(float degrees) {
+  const float r = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {c, -s, -s, -c, s, c};
+}
+
+int toPixel(float v) { return numbertext::roundEven(static_cast<double>(v)); }
+
+class Placer {
+ public:
+  explicit Placer(bool loading) : loading_(loading) {}
+
+  // Sets the first line's origin O from the located point and the line-start reference L.
+  void start(float x, float y) {
+    const auto& s = settings;
+    originX_ = x;
+    originY_ = y + kLineDrop * s.textSize * s.zoom;
+    const Direction dir = directionOf(angle_);
+    const float back = kAdvance * s.textWidthFactor * s.textSize * s.zoom;
+    lineStartX_ = originX_ - back * dir.alongX;
+    lineStartY_ = originY_ - back * dir.alongY;
+  }
+
+  void latchAngle() { angle_ = settings.textAngle; }
+
+  void setTextClip() {
+    const auto& s = settings;
+    d::setClip(0, 0, s.drawRight - 1, s.drawBottom);
+  }
+
+  void drawCursor(int index) {
+    if (loading_) return;
+    const auto& s = settings;
+    const Direction dir = directionOf(angle_);
+    const float unit = s.textWidthFactor * s.textSize * s.zoom;
+    const float from = (static_cast<float>(penX_) + kAdvance * static_cast<float>(index)) * unit;
+    const float near = static_cast<float>(toPixel(from));
+    const float far = static_cast<float>(toPixel(from + kCursorLength * unit));
+    cursor_[0] = toPixel(originX_ + near * dir.alongX);
+    cursor_[1] = toPixel(originY_ + near * dir.alongY);
+    cursor_[2] = toPixel(originX_ + far * dir.alongX);
+    cursor_[3] = toPixel(originY_ + far * dir.alongY);
+    d::setWriteMode(d::WriteMode::Replace);
+    d::line(cursor_[0], cursor_[1], cursor_[2], cursor_[3], kCursorColour, 0);
+    cursorShown_ = true;
+  }
+
+  // Erased where it was drawn, so a change of angle or pen since then cannot leave it behind.
+  void eraseCursor() {
+    if (loading_ || !cursorShown_) return;
+    d::setWriteMode(d::WriteMode::Replace);
+    d::line(cursor_[0], cursor_[1], cursor_[2], cursor_[3], 0, 0);
+    cursorShown_ = false;
+  }
+
+  // One character (or key) of the text; true when it was the Escape that ends the text.
+  bool process(int code) {
+    auto& s = settings;
+    d::setWriteMode(d::WriteMode::Replace);
+    eraseCursor();
+    bool removal = false;
+    if (code == kBackspace) {
+      s.journalCount -= 2;
+      if (index_ > -1) {
+        const int last = readJournalCode(s.journalCount + 2);
+        drawGlyph(readGlyph(last), index_, 0, true);
+        eraseCursor();
+      }
+      index_ -= 2;
+      if (index_ < -2) {  // nothing on this line to take back
+        index_ += 2;
+        s.journalCount += 2;
+        drawCursor(index_);
+        return false;
+      }
+      removal = true;
+    }
+    if (code < kFirstCode || code > kLastCode) {
+      drawCursor(index_);
+      return false;
+    }
+    if (code == kEnter) {
+      eraseCursor();
+      ++lineCounter_;
+      index_ = -1;
+      const Direction dir = directionOf(angle_);
+      const float pitch = s.textLineSpacing * s.textSize * 1.625f / 0.125f * s.zoom;
+      originX_ = lineStartX_ + static_cast<float>(lineCounter_) * pitch * dir.downX;
+      originY_ = lineStartY_ + static_cast<float>(lineCounter_) * pitch * dir.downY;
+    }
+    ++s.journalCount;
+    latchAngle();
+    ++index_;
+    d::setWriteMode(d::WriteMode::Replace);
+    const std::vector<GlyphStep> glyph = readGlyph(code);
+    if (!removal) journal(code);
+    drawGlyph(glyph, index_, removal ? 0 : kGlyphColour, removal);
+    if (code == kEscape) return true;
+    drawCursor(index_);
+    return false;
+  }
+
+  void finish() { eraseCursor(); }
+
+ private:
+  // Screen point of glyph coordinate (gx, gy) in cell `index` of the current line, unrounded.
+  void glyphPoint(int gx, int gy, int index, float& px, float& py) const {
+    const auto& s = settings;
+    const Direction dir = directionOf(angle_);
+    const float along = (static_cast<float>(gx) + kAdvance * static_cast<float>(index)) * s.textWidthFactor *
+                        s.textSize * s.zoom;
+    const float up = kVerticalUnit * static_cast<float>(gy) * s.textSize * s.zoom;
+    px = originX_ + along * dir.alongX + up * dir.upX;
+    py = originY_ + along * dir.alongY + up * dir.upY;
+  }
+
+  void journal(int code) {
+    const auto& s = settings;
+    const Direction dir = directionOf(angle_);
+    const float along = kAdvance * static_cast<float>(index_) * s.textWidthFactor * s.textSize * s.zoom;
+    const float cellX = originX_ + along * dir.alongX;
+    const float cellY = originY_ + along * dir.alongY;
+    JournalEntry e;
+    e.size = s.textSize;
+    e.angle = s.textAngle;
+    // Nothing reads the position back, so a cell far off the 16-bit range is simply clamped.
+    e.x = numbertext::roundToInt16(static_cast<double>(cellX / s.zoom - s.offsetX));
+    e.y = numbertext::roundToInt16(static_cast<double>(cellY / s.zoom - s.offsetY));
+    e.code = code;
+    writeJournal(s.journalCount, e);
+  }
+
+  // Room for one more stroke; the capacity manager is asked (and may report) with the text clip
+  // lifted, since its message sits below the drawing area.
+  bool makeRoom() {
+    auto& s = settings;
+    const auto& column = s.sharedBuffer == db::kTrue ? db::lines.x1 : db::strokes.x1;
+    const auto fits = [&] {
+      return s.textStrokeCount + 1 <= s.textStrokeCapacity &&
+             static_cast<std::size_t>(s.textStrokeCount + 1) < column.size();
+    };
+    if (fits()) return true;
+    d::resetClip();
+    const bool grown = memory::growCapacity(1) && fits();
+    if (!grown) {
+      const auto mode = d::writeMode();
+      d::setWriteMode(d::WriteMode::Replace);
+      d::text(10, s.commandLineY + 40, "Out of memory for text", 15);
+      d::setWriteMode(mode);
+    }
+    setTextClip();
+    return grown;
+  }
+
+  void store(float sx1, float sy1, float sx2, float sy2) {
+    auto& s = settings;
+    float x1 = sx1 / s.zoom - s.offsetX, y1 = sy1 / s.zoom - s.offsetY;
+    float x2 = sx2 / s.zoom - s.offsetX, y2 = sy2 / s.zoom - s.offsetY;
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    ++s.textStrokeCount;
+    const auto i = static_cast<std::size_t>(s.textStrokeCount);
+    // With the shared buffer the text set lives in the line columns while it is switched in.
+    const bool shared = s.sharedBuffer == db::kTrue;
+    (shared ? db::lines.x1 : db::strokes.x1)[i] = x1;
+    (shared ? db::lines.y1 : db::strokes.y1)[i] = y1;
+    (shared ? db::lines.x2 : db::strokes.x2)[i] = x2;
+    (shared ? db::lines.y2 : db::strokes.y2)[i] = y2;
+    (shared ? db::lines.layer : db::strokes.layer)[i] = static_cast<float>(s.currentLayer);
+  }
+
+  void drawGlyph(const std::vector<GlyphStep>& steps, int index, int colour, bool removal) {
+    auto& s = settings;
+    for (const GlyphStep& step : steps) {
+      if (step.draw) {
+        float ax, ay, bx, by;
+        glyphPoint(penX_, penY_, index, ax, ay);
+        glyphPoint(step.x, step.y, index, bx, by);
+        if (removal) {
+          // The glyph being taken back holds the newest strokes: each one leaves the table.
+          if (!loading_) d::line(toPixel(ax), toPixel(ay), toPixel(bx), toPixel(by), colour, 0);
+          s.textStrokeCount = std::max(0, s.textStrokeCount - 1);
+        } else {
+          if (!makeRoom()) return;  // the rest of this glyph is neither stored nor drawn
+          if (!loading_) d::line(toPixel(ax), toPixel(ay), toPixel(bx), toPixel(by), colour, 0);
+          store(ax, ay, bx, by);
+        }
+      }
+      penX_ = step.x;
+      penY_ = step.y;
+    }
+  }
+
+  bool loading_;
+  float angle_ = 0;
+  float originX_ = 0, originY_ = 0;
+  float lineStartX_ = 0, lineStartY_ = 0;
+  int lineCounter_ = 0;
+  int index_ = -1;
+  int penX_ = 0, penY_ = 0;  // the pen's previous point carries over from glyph to glyph
+  bool cursorShown_ = false;
+  int cursor_[4] = {0, 0, 0, 0};
+};
+
+// The locate step of interactive entry; false when Escape cancelled it.
+bool locateStart(float& x, float& y) {
+  auto& s = settings;
+  input::showPrompt(kLocatePrompt);
+  for (;;) {
+    input::readPointer();
+    const std::string key = platform::keyboard::readKey();
+    input::updateReadout();
+    if (key == "\x1b") {
+      input::wipePrompt(kLocatePrompt);
+      input::clearMessageArea();
+      return false;
+    }
+    if (s.buttonState & platform::mouse::kLeft) break;  // both buttons count as the left one
+  }
+  x = static_cast<float>(s.cursorX);
+  y = static_cast<float>(s.cursorY);
+  return true;
+}
+
+}  // namespace
+
+void placeText(float x, float y, const std::string& given, const std::string& commandCode) {
+  auto& s = settings;
+  const bool interactive = given.empty();
+  const bool loading = commandCode == "LP" || commandCode == "RX";
+  const bool hidesCrosshair = commandCode == "TP";
+  Placer placer(loading);
+
+  s.drawingChanged = db::kTrue;
+  if (s.sharedBuffer == db::kTrue) memory::swapSets(1);
+  placer.latchAngle();
+  input::limitPointerToDrawingArea();
+
+  if (interactive && !locateStart(x, y)) {
+    if (s.sharedBuffer == db::kTrue) memory::swapSets(2);
+    input::releasePointerLimit();
+    return;
+  }
+  placer.start(x, y);
+  if (hidesCrosshair) input::hideCrosshair();
+
+  if (interactive) input::wipePrompt(kLocatePrompt);
+  if (!loading) {
+    placer.drawCursor(0);
+    input::showPrompt(kEntryPrompt);
+  }
+  placer.setTextClip();
+
+  std::size_t next = 0;
+  for (;;) {
+    int code = 0;
+    if (interactive) {
+      const std::string key = platform::keyboard::readKey();
+      if (key.empty()) {
+        // The mouse keeps being read while the user types, so the crosshair comes back where
+        // the pointer is; its buttons mean nothing here and are cleared at the end.
+        input::readPointer();
+        continue;
+      }
+      code = static_cast<unsigned char>(key[0]);  // an extended key's zero byte is ignored below
+    } else {
+      // A text without its closing Escape ends where it ends, as if the Escape were there.
+      code = next < given.size() ? static_cast<unsigned char>(given[next++]) : kEscape;
+    }
+    if (placer.process(code)) break;
+  }
+
+  placer.finish();
+  s.buttonState = 0;
+  d::setClip(0, 0, s.screenRight, s.screenBottom);
+  if (!loading) input::wipePrompt(kEntryPrompt);
+  if (s.sharedBuffer == db::kTrue) memory::swapSets(2);
+  input::releasePointerLimit();
+  if (hidesCrosshair) input::showCrosshair();
+}
+
+}  // namespace text
