@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Short fuzz run of the drawing-file readers: clang build in its own directory, ~60 s over sound seed files.
+# Short fuzz run of the drawing-file readers: clang build in its own directory, ~60 s over intact seed files.
 # Exits non-zero when the fuzzer finds a crash; the crashing input is kept in the build directory.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -46,7 +46,7 @@ struct LoadReport {
   // is damaged and the extents of what was loaded take their place; they may be infinite).  Record
   // layouts: the empty extents, since their view floats are skipped and no fit follows.
   float extents[4] = {32000.0f, 0.0f, 32000.0f, 0.0f};
-  // Short text for the message area.  Also set, with damaged false, when a sound file held more
+  // Short text for the message area.  Also set, with damaged false, when an intact file held more
   // than the shared line buffers take and only its first lines or strokes were loaded.
   std::string note;
 };

@@ -1,4 +1,4 @@
-// Writes the seed corpus for the drawing-reader fuzzer: small sound files of every layout.
+// Writes the seed corpus for the drawing-reader fuzzer: small intact files of every layout.
 #include <bit>
 #include <cstdint>
 #include <cstdio>

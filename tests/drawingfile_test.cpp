@@ -847,7 +847,7 @@ TEST_F(DrawingFile, TruncatedRestoreFilesLoadWhatTheyHold) {
   EXPECT_EQ(db::settings.circleCount, 3);
 }
 
-// Counts that no file of this program holds, patched into otherwise sound files of every layout.
+// Counts that no file of this program holds, patched into otherwise intact files of every layout.
 TEST_F(DrawingFile, AbsurdCountsAreDamageAndNeverOverrunATable) {
   struct Patch {
     const char* what;
@@ -952,6 +952,18 @@ TEST_F(DrawingFile, HugeLineCountInASmallFileAllocatesNothing) {
   EXPECT_EQ(db::settings.lineCount, 0);
 }
 
+TEST_F(DrawingFile, MoreLinesThanAnyLayoutCountedKeepsTheFirst32767) {
+  ColumnFile f;
+  f.lines = someLines(32768);
+  f.strokes = someStrokes(2);
+  const auto report = drawingfile::readDrawing(f.bytes());
+  EXPECT_TRUE(report.damaged);
+  EXPECT_EQ(db::settings.lineCapacity, 32767);
+  expectSaneDatabase();
+  expectLinesAre(firstOf(f.lines, 32767));
+  expectStrokesAre(f.strokes);  // found behind all 32768 lines
+}
+
 TEST_F(DrawingFile, EntitiesWithNonNumbersAreLeftOut) {
   auto lines = someLines(4);
   auto strokes = someStrokes(3);
@@ -1020,11 +1032,13 @@ TEST_F(DrawingFile, TooShortAndOddFiles) {
       {"record marker only", {0xC0, 0x5D}, 1},
       {"version 9", Le{}.i(24000).i(9).i(0).bytes, 9},
       {"units code 300", [] { ColumnFile f; f.units = "A"; return f.bytes(); }(), 4},
+      {"record units code -5", [] { RecordFile f; f.units = "A"; return f.bytes(); }(), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes b = c.bytes;
     if (std::string(c.name) == "units code 300") patchFloat(b, 52, 300.0f);
+    if (std::string(c.name) == "record units code -5") patchInt(b, b.size() - 2, -5);
     const auto report = drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     EXPECT_EQ(report.version, c.version);
