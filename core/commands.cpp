@@ -9,9 +9,13 @@
 #include "core/database.h"
 #include "core/menus.h"
 #include "core/numbertext.h"
+#include "core/pulldown.h"
+#include "core/sidemenu.h"
 #include "core/units.h"
 #include "core/view.h"
 #include "draw/box.h"
+#include "files/filecommands.h"
+#include "files/recovery.h"
 #include "draw/linetool.h"
 #include "input/pick.h"
 #include "input/pointer.h"
@@ -20,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tools/calculator.h"
+#include "tools/colours.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -49,7 +54,7 @@ void fillet() {
 void unerase() { db::unerase(); }
 
 const std::vector<Command> kTable = {
-    {"QU", "-Quit", nullptr, true},
+    {"QU", "-Quit", files::quitProgram, false},
     {"ED", "-Erase Drawing", nullptr, false},
     {"RD", "", view::redraw, true},
     {"RG", "", view::regen, true},
@@ -59,19 +64,19 @@ const std::vector<Command> kTable = {
     {"UE", "-Unerase", unerase, true},
     {"OC", "-Object Copy", nullptr, false},
     {"OM", "-Object Move", nullptr, false},
-    {"DS", "-Drawing Save", nullptr, false},
-    {"DL", "-Drawing Load", nullptr, false},
+    {"DS", "-Drawing Save", files::drawingSave, true},
+    {"DL", "-Drawing Load", files::drawingLoad, true},
     {"DF", "-DXF Out", nullptr, false},
     {"ST", "-Save TXT", nullptr, false},
     {"RX", "-Read DXF", nullptr, false},
     {"PL", "-Plot", nullptr, false},
-    {"LP", "-Load Plot", nullptr, false},
+    {"LP", "-Load Plot", files::chooseOnly, true},
     {"BS", "-Block Save", nullptr, false},
-    {"BL", "-Block Load", nullptr, false},
-    {"DI", "-Data In", nullptr, false},
+    {"BL", "-Block Load", files::chooseOnly, true},
+    {"DI", "-Data In", files::chooseOnly, true},
     {"DO", "-Data Out", nullptr, false},
-    {"RS", "-Run Script", nullptr, false},
-    {"RP", "-Run Program", nullptr, false},
+    {"RS", "-Run Script", files::chooseOnly, true},
+    {"RP", "-Run Program", files::chooseOnly, true},
     {"SH", "-Shell", nullptr, false},
     {"CA", "-Calculator", nullptr, false},
     {"MX", "-Measure X", nullptr, false},
@@ -126,8 +131,8 @@ const std::vector<Command> kTable = {
     {"TH", "-Thickness", linetool::thickness, false},
     {"SL", "-Segment Line", linetool::segmentLine, true},
     {"LT", "-Line Type", nullptr, false},
-    {"LC", "-Line Color", nullptr, false},
-    {"CC", "-Cursor Color", nullptr, false},
+    {"LC", "-Line Color", colours::lineColour, true},
+    {"CC", "-Cursor Color", colours::cursorColour, true},
     {"LS", "-Layer Select", nullptr, false},
     {"LH", "-Layer Hide", nullptr, false},
     {"RC", "-Radial Copy", nullptr, false},
@@ -149,9 +154,9 @@ const std::vector<Command> kTable = {
     {"DP", "-Decimal Places", units::decimalPlaces, false},
     {"CD", "", units::coordinateDisplay, true},
     {"CZ", "", units::cursorSize, true},
-    {"MF", "-Menu Flip", nullptr, false},
-    {"MS", "", nullptr, false},
-    {"MM", "Enter Command-Memory Method", nullptr, false},
+    {"MF", "-Menu Flip", menus::menuFlip, false},
+    {"MS", "", menus::pageSwitch, false},
+    {"MM", "Enter Command-Memory Method", menus::memoryMethodDialogue, true},
     {"CS", "-Config Save", nullptr, false},
     {"CL", "-Config Load", nullptr, false},
 };
@@ -342,7 +347,7 @@ void displayStartup(const std::string& code) {
   s.screenRight = s.screenWidth - 1;
   s.drawRight = s.sideMenuOn == db::kTrue ? s.screenWidth - 80 : s.screenWidth - 1;
   const bool programStart = code.empty();
-  if (programStart && !platform::files::exists("chaiback")) titleScreen();
+  if (programStart && !recovery::chainBackPresent()) titleScreen();
   d::setWriteMode(d::WriteMode::Replace);
   d::clearScreen(0);
   menus::drawFrames();
@@ -403,6 +408,13 @@ int startup(bool chainBack) {
   menus::drawMenuBar(0);
   menus::drawAllStatusFields();
   calculator::drawKeypad();
+  recovery::installSignalHandlers();
+  platform::hooks().onPoll = recovery::tick;
+  // Step 10: started again with work left in the work file.
+  if (recovery::chainBackPresent()) {
+    recovery::restoreSession();
+    commandBuffer.clear();
+  }
   return 0;
 }
 
@@ -447,6 +459,15 @@ int startup(bool chainBack) {
       idleTimerStart = platform::clock::secondsSinceMidnight();
       // Menu hot zones: the top row of the pointer's range opens the menu bar, the strip right of
       // the drawing area runs the side menu.
+      if (s.cursorY <= 14 && s.cursorX <= s.drawRight) {
+        menus::pullDownMenu();
+        showEnterCommand();
+      } else if (s.cursorX > s.drawRight && s.sideMenuOn == db::kTrue &&
+                 input::pointer.typedPointPending != db::kTrue) {
+        linetool::breakChain(false);
+        menus::sideMenu();
+        showEnterCommand();
+      }
     }
     if (s.buttonState & 1) s.clickKind = 1;
     if (s.buttonState & 2) s.clickKind = 3;

@@ -29,6 +29,7 @@ Backend& backend();
 struct ProgramHooks {
   std::function<void(const std::string& path)> writeDump;
   std::function<void()> closeRequested;  // the window's close button
+  std::function<void()> onPoll;          // every read of the mouse or the keyboard
 };
 ProgramHooks& hooks();
 

@@ -72,6 +72,7 @@ bool reset() {
 }
 
 void read(int& x, int& y, int& buttons) {
+  if (hooks().onPoll) hooks().onPoll();
   auto& m = devices::mouse();
   const int bx = m.x, by = m.y, bb = m.buttons;
   if (backend().pump) backend().pump(Device::Mouse);
@@ -109,6 +110,7 @@ int pointerShape() { return devices::mouse().shape; }
 
 namespace keyboard {
 std::string readKey() {
+  if (hooks().onPoll) hooks().onPoll();
   auto& k = devices::keyboard();
   if (k.queue.empty() && backend().pump) backend().pump(Device::Keyboard);
   if (k.queue.empty()) {

@@ -2,6 +2,7 @@
 #include "platform/headless/events.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 
@@ -121,6 +122,16 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
       e.seconds = std::strtod(a[0].c_str(), &end);
       if (*end != '\0' || e.seconds < 0) return fail("expected wait SECONDS");
       e.kind = Event::Kind::Wait;
+      events.push_back(e);
+    } else if (word == "signal") {
+      static const struct {
+        const char* name;
+        int number;
+      } kSignals[] = {{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}};
+      e.kind = Event::Kind::Signal;
+      for (const auto& sg : kSignals)
+        if (a.size() == 1 && a[0] == sg.name) e.signal = sg.number;
+      if (!e.signal) return fail("expected signal TERM, HUP or INT");
       events.push_back(e);
     } else if (word == "screenshot" || word == "dump" || word == "texts") {
       if (a.size() != 1) return fail("expected one file name");

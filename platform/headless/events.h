@@ -6,7 +6,7 @@
 namespace platform::headless {
 
 struct Event {
-  enum class Kind { Move, Press, Release, Key, Ctrl, Wait, Screenshot, Dump, Texts };
+  enum class Kind { Move, Press, Release, Key, Ctrl, Wait, Screenshot, Dump, Texts, Signal };
   Kind kind;
   int line = 0;       // line of the events file, for messages
   int x = 0, y = 0;   // Move
@@ -16,6 +16,7 @@ struct Event {
   bool down = false;  // Ctrl
   double seconds = 0; // Wait
   std::string path;   // Screenshot, Dump, Texts
+  int signal = 0;     // Signal: the signal number raised in the program
 };
 
 // Parses the events text; on a malformed line returns false with `error` naming the line.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +23,7 @@ struct Replay {
   long stalls = 0;
   double virtualSeconds = 9 * 3600.0;  // the virtual day starts at 09:00:00
   bool finished = false;
+  bool signalRaised = false;  // the program gets a poll to notice it
   double waitRemaining = -1;  // of the wait event being taken; -1 when none
   // Screenshots, dumps and waits after an input event are taken when the program next polls the
   // device that took that event, so they see what the program made of it.
@@ -66,6 +68,11 @@ bool takeInstant() {
     case Event::Kind::Texts:
       writeTexts(e.path);
       break;
+    case Event::Kind::Signal:
+      ++replay.next;  // taken before it is delivered: the program may end in its handler
+      replay.signalRaised = true;
+      std::raise(e.signal);
+      return false;
     case Event::Kind::Wait:
       // Virtual time passes a quarter second per poll, so the program sees the time go by
       // (the idle timer, for one) while it keeps polling with no input.
@@ -102,6 +109,10 @@ void pump(Device device) {
     while (takeInstant()) {
     }
   }
+  if (replay.signalRaised) {
+    replay.signalRaised = false;
+    return;
+  }
   if (replay.next >= replay.events.size()) {
     // Keys a function key delivered are still to be read: the replay is not over yet.
     if (!devices::keyboard().queue.empty()) return;
@@ -111,7 +122,7 @@ void pump(Device device) {
   const Event& e = replay.events[replay.next];
   // Time is passing, or an event waits for the other device's poll: no input on this poll.
   if (e.kind == Event::Kind::Wait || e.kind == Event::Kind::Screenshot || e.kind == Event::Kind::Dump ||
-      e.kind == Event::Kind::Texts)
+      e.kind == Event::Kind::Texts || e.kind == Event::Kind::Signal)
     return;
   auto& m = devices::mouse();
   bool taken = false;

@@ -1,0 +1,265 @@
+// DS, DL and QU: name entry and its rules, the overwrite question, loading, and disk errors.
+#include "files/filecommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/commands.h"
+#include "core/database.h"
+#include "core/menus.h"
+#include "core/numbertext.h"
+#include "core/view.h"
+#include "files/chooser.h"
+#include "files/drawingfile.h"
+#include "files/recovery.h"
+#include "input/pointer.h"
+#include "input/typedentry.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "text/font.h"
+
+namespace files {
+namespace {
+namespace d = platform::display;
+using db::settings;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string waitKey() {
+  for (;;) {
+    const std::string k = platform::keyboard::readKey();
+    if (!k.empty()) return k;
+  }
+}
+
+void say(int x, int y, const std::string& text, int colour) {
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(x, y, text, colour);
+}
+
+void pointerToMiddle() {
+  const auto& s = settings;
+  auto& st = db::settings;
+  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
+  input::readPointer();
+  st.buttonState = 0;
+  input::updateReadout();
+}
+
+// A name error: beep, the message for 4 seconds (or until a key), then it is removed.
+void nameError(const std::string& message) {
+  input::beepShort();
+  input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
+  platform::keyboard::readKey();
+}
+
+bool legalBareName(const std::string& bare) {
+  static const std::string kOthers = "0123456789_-";
+  return std::all_of(bare.begin(), bare.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
+  });
+}
+
+// The view fit of a loaded drawing, from the extents stored in its file.
+void fitView(const float e[4]) {
+  auto& s = settings;
+  const float xmin = e[0], xmax = e[1], ymin = e[2], ymax = e[3];
+  float dx = xmax - xmin;
+  if (dx == 0) dx = 1;
+  s.zoom = std::fabs(static_cast<float>(s.drawRight) / dx);
+  const float dy = ymax - ymin;
+  if (dy != 0 && static_cast<float>(s.drawBottom - 14) / dy < s.zoom)
+    s.zoom = std::fabs(static_cast<float>(s.drawBottom - 14) / dy);
+  s.zoom = s.zoom * 0.98f;
+  if (!std::isfinite(s.zoom) || s.zoom == 0) s.zoom = 1;  // a damaged file's extents
+  s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (xmax + xmin) * s.zoom * 0.5f) / s.zoom;
+  s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (ymax + ymin) * s.zoom * 0.5f) / s.zoom;
+  if (!std::isfinite(s.offsetX) || !std::isfinite(s.offsetY)) s.offsetX = s.offsetY = 0;
+}
+
+// What a failed save shows; the drawing and the old file are kept (the DOS program ended here).
+void saveFailed(int code) {
+  const auto& s = settings;
+  const auto under = d::saveRect(200, 200, std::min(s.screenRight, 200 + 8 * 40), 223);
+  say(200, 200, errorLine(code), 15);
+  say(200, 216, "Drawing not saved, press any key", 14);
+  waitKey();
+  d::restoreRect(200, 200, under);
+}
+
+}  // namespace
+
+std::string errorLine(int code) {
+  if (code == platform::files::kDiskFull) return "DISK IS FULL";
+  if (code == platform::files::kPathNotFound) return "PATH NOT FOUND";
+  if (code == 25) return "";
+  return "Error" + numbertext::formatNumber(code) + " Occured";
+}
+
+[[noreturn]] void fatalFileError(int mode, int code) {
+  if (mode == -1) {
+    say(200, 200, errorLine(code), 15);
+    say(200, 216, "fix problem and restart program", 14);
+  } else {
+    std::printf("%s\nfix problem and restart program\n", errorLine(code).c_str());
+    std::fflush(stdout);
+  }
+  waitKey();
+  text::closeAndRemoveJournal();
+  platform::exitProgram(1);
+}
+
+bool saveDrawing(const std::string& name, const std::string& code) {
+  auto& s = settings;
+  std::string file = name;
+  if (file.find('.') == std::string::npos) file += ".dwg";
+  file = upper(file);
+  if (platform::files::exists(file)) {
+    const std::string question = "(" + file + ") exists, overwrite?";
+    say(10, s.commandLineY + 8, question, 14);
+    const std::string key = upper(waitKey());
+    say(10, s.commandLineY + 8, question, 0);
+    if (key != "Y" && key != "O") {
+      menus::drawNameField();
+      return false;
+    }
+  }
+  const std::string progress = "Saving, (" + file + ")";
+  say(10, s.commandLineY + 33, progress, 15);
+  const std::vector<std::uint8_t> bytes = drawingfile::writeDrawing();
+  // The new file is written whole under a temporary name and only then takes the old one's place.
+  const int error = platform::files::writeAtomic(file, bytes);
+  say(10, s.commandLineY + 33, progress, 0);
+  if (error != platform::files::kOk) {
+    saveFailed(error);
+    if (code == "DS") menus::drawNameField();
+    return false;
+  }
+  s.drawingChanged = db::kFalse;
+  recovery::markSaved();
+  if (code == "DS") menus::drawNameField();
+  return true;
+}
+
+void resetDrawing() {
+  auto& s = settings;
+  d::setWriteMode(d::WriteMode::Replace);
+  d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
+  drawingfile::resetDrawingDatabase();
+  d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
+  db::drawUsageText();
+}
+
+void loadDrawing(const std::string& picked, bool typed) {
+  auto& s = settings;
+  const std::string name = typed ? upper(picked) + ".DWG" : upper(picked);
+  if (!platform::files::exists(name)) {
+    const std::string message = "File (" + name + ")" + " not found";
+    say(10, s.commandLineY + 8, message, 14);
+    waitKey();
+    say(10, s.commandLineY + 8, message, 0);
+    commands::eraseCommandLine();
+    pointerToMiddle();
+    return;
+  }
+  menus::eraseNameField();
+  s.drawingName = name.substr(0, name.find('.'));
+  const std::string progress = "Loading, (" + name + ")";
+  say(10, s.commandLineY + 33, progress, 15);
+  resetDrawing();
+  std::vector<std::uint8_t> bytes;
+  platform::files::readAll(name, bytes);
+  const drawingfile::LoadReport report = drawingfile::readDrawing(bytes);
+  platform::mouse::setLimitsX(0, s.screenWidth - 1);
+  platform::mouse::setLimitsY(14, s.drawBottom + 1);
+  say(10, s.commandLineY + 33, progress, 0);
+  if (report.version == 4) fitView(report.extents);
+  pointerToMiddle();
+  if (report.version == 4) menus::regenerateScreen("RG");
+  else menus::drawNameField();
+  db::drawUsageText();
+  recovery::markSaved();
+  if (report.outOfMemoryForLines) say(10, s.commandLineY + 40, "Out of memory for lines", 15);
+  if (report.damaged) say(10, s.commandLineY + 16, "File damaged, loaded what was readable", 14);
+}
+
+void enterFileName(const std::string& code) {
+  auto& s = settings;
+  if (code == "DS" || code == "BS") {
+    std::string entry;
+    for (;;) {
+      const std::string hint = "Enter saves as (" + s.drawingName + ")";
+      const bool showHint = code == "DS" && !s.drawingName.empty();
+      if (showHint) say(10, s.commandLineY + 20, hint, 14);
+      const bool entered = input::readText("File name ", entry);
+      if (showHint) say(10, s.commandLineY + 20, hint, 0);
+      if (!entered) return;
+      if (!entry.empty() || !s.drawingName.empty()) break;
+    }
+    if (!entry.empty()) {
+      const auto slash = entry.find_last_of("\\/");
+      std::string bare = slash == std::string::npos ? entry : entry.substr(slash + 1);
+      if (const auto dot = bare.find('.'); dot != std::string::npos) {
+        bare = bare.substr(0, dot);
+        entry = bare;  // a typed drive or directory survives only without an extension
+      }
+      bare = upper(bare);
+      if (bare.size() > 8) {
+        nameError("Only 8 letters allowed in name");
+        return;
+      }
+      if (!legalBareName(bare)) {
+        nameError("Illegal letter (use A-Z 0-9)");
+        return;
+      }
+    }
+    if (code == "DS") {
+      if (!entry.empty()) {
+        menus::eraseNameField();
+        s.drawingName = upper(entry);
+      }
+      saveDrawing(entry.empty() ? s.drawingName : upper(entry), "DS");
+    }
+    // BS: the block writer is not built yet.
+    pointerToMiddle();
+    return;
+  }
+  const ChooserResult r = fileChooser(code);
+  if (r.chosen && code == "DL") loadDrawing(r.name, r.typed);
+  if (code != "RS") pointerToMiddle();
+}
+
+void drawingSave() { enterFileName("DS"); }
+void drawingLoad() { enterFileName("DL"); }
+
+void chooseOnly() {
+  const auto* c = commands::findCommand(commands::lastCommand);
+  enterFileName(c ? c->code : "DL");
+}
+
+void quitProgram() {
+  auto& s = settings;
+  const std::string question = "QUIT!!  Save drawing first?";
+  say(10, s.commandLineY + 8, question, 14);
+  const std::string key = upper(waitKey());
+  say(10, s.commandLineY + 8, question, 0);
+  if (key == "Y") {
+    commands::showCommandLine("DS-Drawing Save");
+    enterFileName("DS");
+  }
+  say(10, s.commandLineY + 8, "(Q)uit or (C)ontinue", 14);
+  if (upper(waitKey()) != "Q") return;
+  text::closeAndRemoveJournal();
+  recovery::removeRecoveryFiles();
+  platform::exitProgram(0);
+}
+
+}  // namespace files

@@ -1,0 +1,28 @@
+// Drawing save and load, name entry, quit and the fatal disk-error report.
+#pragma once
+#include <string>
+
+namespace files {
+
+// The front end of every file command: the chooser for the loading commands, the name entry for
+// DS and BS.
+void enterFileName(const std::string& code);
+// Writes the drawing under `name` (".DWG" appended when it has no "."); asks before overwriting.
+// Returns false when nothing was written.
+bool saveDrawing(const std::string& name, const std::string& code);
+// Replaces the drawing by the file's; `typed` names get ".DWG" appended.
+void loadDrawing(const std::string& name, bool typed);
+// Empties the drawing database and the drawing area before a load.
+void resetDrawing();
+// The first line of a file error report: "DISK IS FULL", "PATH NOT FOUND", "Error 53 Occured"...
+std::string errorLine(int code);
+// Reports a disk error and ends the program (mode -1: on the graphics screen).
+[[noreturn]] void fatalFileError(int mode, int code);
+
+// Commands.
+void drawingSave();   // DS
+void drawingLoad();   // DL
+void quitProgram();   // QU
+void chooseOnly();    // LP, BL, RS, DI, RP until their operations exist: the chooser alone
+
+}  // namespace files

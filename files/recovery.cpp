@@ -1,0 +1,119 @@
+// Unsaved work survives a killed run: the work file is written in the restore layout, with the
+// drawing's name beside it and the marker that makes the next start restore it.
+#include "files/recovery.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "core/commands.h"
+#include "core/database.h"
+#include "core/menus.h"
+#include "core/numbertext.h"
+#include "files/drawingfile.h"
+#include "input/pointer.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "text/font.h"
+
+namespace recovery {
+namespace {
+using db::settings;
+
+volatile std::sig_atomic_t gSignal = 0;
+bool gUnsaved = false;
+double gLastWrite = -1;
+
+void onSignal(int sig) { gSignal = sig; }
+
+std::vector<std::uint8_t> textBytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+std::string workPrefix() {
+  std::string w = settings.workDirectory;
+  if (w.empty()) return "";
+  if (w.back() != '\\' && w.back() != '/') w += '\\';
+  return w;
+}
+
+void installSignalHandlers() {
+  std::signal(SIGTERM, onSignal);
+  std::signal(SIGHUP, onSignal);
+  std::signal(SIGINT, onSignal);
+}
+
+bool hasUnsavedWork() { return gUnsaved; }
+
+void markSaved() {
+  gUnsaved = false;
+  gLastWrite = platform::clock::secondsSinceMidnight();
+}
+
+void tick() {
+  if (settings.drawingChanged == db::kTrue) gUnsaved = true;
+  if (gSignal != 0) {
+    const int sig = gSignal;
+    if (gUnsaved) writeRecoveryFiles();
+    text::closeAndRemoveJournal();
+    platform::exitProgram(128 + sig);
+  }
+  const double now = platform::clock::secondsSinceMidnight();
+  if (gLastWrite < 0) gLastWrite = now;
+  double elapsed = now - gLastWrite;
+  if (elapsed < 0) elapsed += 86400;  // past midnight
+  if (gUnsaved && elapsed >= 300) {
+    writeRecoveryFiles();
+    gLastWrite = now;
+  }
+}
+
+bool writeRecoveryFiles() {
+  namespace f = platform::files;
+  const std::string w = workPrefix();
+  // The work file first: the marker only ever points at a complete one.
+  if (f::writeAtomic(w + "plotwork.fil", drawingfile::writeRestoreFile()) != f::kOk) return false;
+  if (f::writeAtomic(w + "name", textBytes(settings.drawingName + "\r\n 0 \r\n")) != f::kOk) return false;
+  return f::writeAtomic(w + "chaiback", textBytes("\r\n")) == f::kOk;
+}
+
+void removeRecoveryFiles() {
+  const std::string w = workPrefix();
+  for (const char* n : {"plotwork.fil", "name", "chaiback"}) platform::files::remove(w + n);
+  platform::files::remove("chaiback");
+}
+
+bool chainBackPresent() {
+  return platform::files::exists("chaiback") || platform::files::exists(workPrefix() + "chaiback");
+}
+
+void restoreSession() {
+  namespace d = platform::display;
+  auto& s = settings;
+  s.drawingChanged = db::kFalse;
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(10, s.commandLineY + 16, "Working... please wait", 15);
+  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
+  const std::string w = workPrefix();
+  std::vector<std::string> nameLines;
+  if (platform::files::readLines(w + "name", nameLines) == platform::files::kOk && !nameLines.empty())
+    s.drawingName = nameLines[0];
+  std::vector<std::uint8_t> bytes;
+  platform::files::readAll(w + "plotwork.fil", bytes);
+  drawingfile::readRestoreFile(bytes);
+  menus::drawNameField();
+  commands::dispatch("ZA");
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(10, s.commandLineY + 16, "Working... please wait", 0);
+  commands::showEnterCommand();
+  platform::files::remove("chaiback");
+  platform::files::remove(w + "chaiback");
+  input::readPointer();
+  s.buttonState = 0;
+  input::updateReadout();
+  // The restored drawing is still not saved anywhere else: keep it safe.
+  gUnsaved = s.lineCount + s.textStrokeCount + s.circleCount > 0;
+}
+
+}  // namespace recovery

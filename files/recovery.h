@@ -1,0 +1,28 @@
+// Keeping unsaved work safe: the work file, its name file and the chain-back marker.
+#pragma once
+#include <string>
+
+namespace recovery {
+
+// Handlers for SIGTERM, SIGHUP and SIGINT: with unsaved work the files are written, then the
+// program ends.
+void installSignalHandlers();
+// Called on every pass of the main loop (and from the device polls via the platform hook): tracks
+// unsaved work and writes the files after every 5 minutes of it.
+void tick();
+// The drawing was saved or loaded: nothing is unsaved any more.
+void markSaved();
+bool hasUnsavedWork();
+
+// Writes "plotwork.fil", "name" and "chaiback" in the work directory.
+bool writeRecoveryFiles();
+// QU's normal end.
+void removeRecoveryFiles();
+bool chainBackPresent();
+// Start-up with "chaiback" present: restores the drawing from the work file.
+void restoreSession();
+
+// The work directory as a DOS name prefix ("" or ending in "\").
+std::string workPrefix();
+
+}  // namespace recovery

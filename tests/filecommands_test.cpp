@@ -1,0 +1,227 @@
+// Saving, loading, the name rules, the chooser, quitting and the recovery of unsaved work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/replay.h"
+
+using replay::hasText;
+using replay::Session;
+
+namespace {
+// Two lines, then the chain ends.
+const char* kDraw = "key Enter\nclick left 100 200\nclick left 200 250\nclick left 300 150\nclick middle\n";
+
+std::vector<std::string> dirEntries(const Session& s) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(s.dir())) out.push_back(e.path().filename().string());
+  return out;
+}
+
+bool anyTemporary(const Session& s) {
+  for (const auto& n : dirEntries(s))
+    if (n.find("tmp") != std::string::npos && n != "text1.tmp") return true;
+  return false;
+}
+}  // namespace
+
+TEST(DrawingFiles, SaveThenLoadInALaterRunGivesTheSameDrawing) {
+  Session s;
+  const auto saved = s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
+  ASSERT_EQ(saved.status, 0) << saved.errors;
+  ASSERT_TRUE(s.exists("HOUSE.DWG"));
+  EXPECT_EQ(saved.dump["settings"]["drawingName"], "HOUSE");
+  EXPECT_EQ(saved.dump["settings"]["drawingChanged"], 0);
+  // 52 + 4L header (units "FIS") + 24 per line + two zero counts.
+  EXPECT_EQ(s.readFile("HOUSE.DWG").size(), 52u + 12u + 48u + 8u);
+
+  std::filesystem::rename(s.path("HOUSE.DWG"), s.path("house.dwg"));  // found whatever its case
+  const auto loaded = s.run("key Enter\ntype DL\ntype house\nkey Enter\nmove 10 30\n");
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_EQ(loaded.dump["lines"], saved.dump["lines"]);
+  EXPECT_EQ(loaded.dump["settings"]["drawingName"], "HOUSE");
+  // The view is fitted to the stored extents: x 100..300 over the drawing width.
+  EXPECT_FLOAT_EQ(loaded.dump["settings"]["zoom"].get<float>(), 639.0f / 200.0f * 0.98f);
+}
+
+TEST(DrawingFiles, NameRules) {
+  struct Case {
+    const char* entry;
+    const char* message;  // nullptr: saved
+    const char* file;
+  } cases[] = {
+      {"abcdefghi", "Only 8 letters allowed in name", nullptr},
+      {"ab cd", "Illegal letter (use A-Z 0-9)", nullptr},
+      {"ab.c#", nullptr, "AB.DWG"},
+      {"sub\\plan_1-b", nullptr, "sub/PLAN_1-B.DWG"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    std::filesystem::create_directories(s.path("sub"));
+    const auto r = s.run(std::string(kDraw) + "type DS\ntype " + c.entry + "\nkey Enter\nmove 10 30\ntexts " +
+                         s.path("t.json") + "\nmove 20 30\n");
+    ASSERT_EQ(r.status, 0) << c.entry << r.errors;
+    const auto texts = replay::readTexts(s.path("t.json"));
+    if (c.message) {
+      EXPECT_TRUE(hasText(texts, 10, 428, 14, c.message)) << c.entry;
+      EXPECT_TRUE(hasText(texts, 10, 428, 0, c.message)) << c.entry << ": removed after its time";
+      ASSERT_FALSE(r.dump["beeps"].empty());
+      EXPECT_EQ(r.dump["beeps"][0], nlohmann::json::array({2000, 1}));
+      EXPECT_EQ(r.dump["settings"]["drawingName"], "UNTITLED") << c.entry;
+    } else {
+      EXPECT_TRUE(s.exists(c.file)) << c.entry;
+    }
+  }
+}
+
+TEST(DrawingFiles, OverwriteQuestion) {
+  struct Case {
+    const char* key;
+    bool overwritten;
+  } cases[] = {{"Y", true}, {"o", true}, {"N", false}};
+  for (const auto& c : cases) {
+    Session s;
+    s.writeFile("HOUSE.DWG", "old bytes");
+    const auto r = s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\ntexts " + s.path("t.json") +
+                         "\nkey " + c.key + "\nmove 10 30\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 420, 14, "(HOUSE.DWG) exists, overwrite?"));
+    EXPECT_EQ(s.readFile("HOUSE.DWG") != "old bytes", c.overwritten) << c.key;
+    EXPECT_EQ(r.dump["settings"]["drawingName"], "HOUSE") << "the new name stays either way";
+  }
+}
+
+TEST(DrawingFiles, LoadReportsAMissingFile) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {{"nothere", "File (NOTHERE.DWG) not found"}, {"house.dwg", "File (HOUSE.DWG.DWG) not found"}};
+  for (const auto& c : cases) {
+    Session s;
+    s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
+    const auto r = s.run(std::string(kDraw) + "type DL\ntype " + c.typed + "\nkey Enter\ntexts " +
+                         s.path("t.json") + "\nkey Enter\nmove 10 30\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 420, 14, c.message)) << c.typed;
+    EXPECT_EQ(r.dump["lineCount"], 2) << "the drawing is untouched";
+  }
+}
+
+TEST(DrawingFiles, FailedSaveKeepsTheOldFileAndTheDrawing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* entry;
+    const char* line;
+  } cases[] = {{{"--fail-writes", "61"}, "house", "DISK IS FULL"},
+               {{}, "nodir\\house", "PATH NOT FOUND"},
+               {{"--fail-writes", "75"}, "house", "Error 75 Occured"}};
+  for (const auto& c : cases) {
+    Session s;
+    s.writeFile("HOUSE.DWG", "old bytes");
+    const auto r = s.run(std::string(kDraw) + "type DS\ntype " + c.entry + "\nkey Enter\nkey Y\ntexts " +
+                             s.path("t.json") + "\nkey Enter\nclick left 400 300\nclick left 450 300\n",
+                         c.args);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto texts = replay::readTexts(s.path("t.json"));
+    EXPECT_TRUE(hasText(texts, 200, 200, 15, c.line)) << c.line;
+    EXPECT_TRUE(hasText(texts, 200, 216, 14, "Drawing not saved, press any key")) << c.line;
+    EXPECT_EQ(s.readFile("HOUSE.DWG"), "old bytes");
+    EXPECT_FALSE(anyTemporary(s));
+    EXPECT_EQ(r.dump["settings"]["drawingChanged"], -1);
+    EXPECT_EQ(r.dump["lineCount"], 3) << "the program went on and drew another line";
+  }
+}
+
+TEST(Chooser, PagesOfEighteenWithMoreAndSortedNames) {
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype b1\nkey Enter\n");
+  const std::string bytes = s.readFile("B1.DWG");
+  for (int i = 2; i <= 19; ++i) s.writeFile("B" + std::to_string(i) + ".DWG", bytes);
+  s.writeFile("notes.txt", "not listed");
+  const auto r = s.run("key Enter\ntype DL\ntexts " + s.path("p1.json") + "\nclick right 30 100\ntexts " +
+                       s.path("p2.json") + "\nclick right 30 100\ntexts " + s.path("p3.json") + "\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto p1 = replay::readTexts(s.path("p1.json"));
+  // Sorted by the character codes of the padded names: B1, B10..B19, B2, B3...
+  EXPECT_TRUE(hasText(p1, 7, 16, 7, "B1") || hasText(p1, 7, 16, 1, "B1"));
+  EXPECT_TRUE(hasText(p1, 7, 26, 7, "B10"));
+  EXPECT_TRUE(hasText(p1, 7, 116, 7, "B19"));
+  EXPECT_TRUE(hasText(p1, 7, 126, 7, "B2"));
+  EXPECT_TRUE(hasText(p1, 7, 186, 7, "B8"));
+  EXPECT_TRUE(hasText(p1, 7, 196, 7, "More.*.d"));
+  EXPECT_TRUE(hasText(p1, 7, 206, 7, "Exit"));
+  EXPECT_TRUE(hasText(p1, 10, 436, 15, "Path="));
+  const auto p2 = replay::readTexts(s.path("p2.json"));
+  EXPECT_TRUE(hasText(p2, 7, 16, 7, "B9"));
+  EXPECT_FALSE(hasText(p2, 7, 26, 7, "B10"));
+  const auto p3 = replay::readTexts(s.path("p3.json"));
+  EXPECT_TRUE(hasText(p3, 7, 26, 7, "B10")) << "More. on the last page returns to the first";
+}
+
+TEST(Chooser, PickingARowLoadsItAndEscapeRestoresTheScreen) {
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\n");
+  const auto picked = s.run("key Enter\ntype DL\nclick left 30 18\nmove 10 30\n");
+  ASSERT_EQ(picked.status, 0) << picked.errors;
+  EXPECT_EQ(picked.dump["lineCount"], 2);
+  EXPECT_EQ(picked.dump["settings"]["drawingName"], "PLAN");
+
+  const auto before = s.run("key Enter\nmove 600 380\nscreenshot " + s.path("before.png") +
+                            "\ntype DL\nkey Esc\nmove 600 380\n");
+  ASSERT_EQ(before.status, 0);
+  const auto b = replay::readPng(s.path("before.png"));
+  EXPECT_EQ(before.screen.count(0, 14, 100, 230, 1), b.count(0, 14, 100, 230, 1));
+  EXPECT_EQ(before.screen.count(0, 14, 100, 230, 1), 0) << "the box is gone";
+}
+
+TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
+  Session s;
+  const auto killed = s.run(std::string(kDraw) + "signal TERM\n");
+  EXPECT_EQ(killed.status, 128 + 15);
+  EXPECT_TRUE(s.exists("plotwork.fil"));
+  EXPECT_TRUE(s.exists("name"));
+  EXPECT_TRUE(s.exists("chaiback"));
+  EXPECT_EQ(killed.dump["lineCount"], 2);
+
+  const auto restored = s.run("texts " + s.path("t.json") + "\nmove 10 30\n");
+  ASSERT_EQ(restored.status, 0) << restored.errors;
+  EXPECT_EQ(restored.dump["lines"], killed.dump["lines"]);
+  EXPECT_FALSE(s.exists("chaiback"));
+  const auto texts = replay::readTexts(s.path("t.json"));
+  EXPECT_FALSE(hasText(texts, 115, 100, 1, "Korvane v2.1a")) << "no title screen";
+  EXPECT_TRUE(hasText(texts, 10, 428, 15, "Working... please wait"));
+  EXPECT_TRUE(hasText(texts, 284, 460, 14, "Dwg name UNTITLED.DWG"));
+  EXPECT_NE(restored.dump["settings"]["zoom"].get<float>(), 1.0f) << "zoomed to fit";
+}
+
+TEST(Recovery, UnsavedWorkIsWrittenEveryFiveMinutesAndNotWithoutChanges) {
+  Session a, b;
+  const auto worked = a.run(std::string(kDraw) + "wait 310\nmove 10 30\n");
+  ASSERT_EQ(worked.status, 0);
+  EXPECT_TRUE(a.exists("plotwork.fil"));
+  EXPECT_TRUE(a.exists("chaiback"));
+  const auto saved = b.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\nwait 310\nsignal TERM\n");
+  EXPECT_EQ(saved.status, 128 + 15);
+  EXPECT_FALSE(b.exists("chaiback")) << "nothing unsaved: nothing to recover";
+}
+
+TEST(Quit, QuitWithoutSavingCleansUp) {
+  Session s;
+  s.run(std::string(kDraw) + "wait 310\nmove 10 30\n");  // leaves recovery files behind
+  ASSERT_TRUE(s.exists("chaiback"));
+  const auto r = s.run("type QU\nkey N\ntexts " + s.path("t.json") + "\nkey Q\n");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const auto texts = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(hasText(texts, 10, 420, 14, "QUIT!!  Save drawing first?"));
+  EXPECT_TRUE(hasText(texts, 10, 420, 14, "(Q)uit or (C)ontinue"));
+  for (const char* f : {"text1.tmp", "plotwork.fil", "name", "chaiback"}) EXPECT_FALSE(s.exists(f)) << f;
+}
+
+TEST(Quit, YesSavesFirstAndContinueStays) {
+  Session s;
+  const auto r = s.run(std::string(kDraw) + "type QU\nkey Y\ntype plan\nkey Enter\nkey C\nclick left 400 300\n"
+                       "click left 450 300\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(s.exists("PLAN.DWG"));
+  EXPECT_EQ(r.dump["lineCount"], 3) << "C went back to the drawing";
+}
