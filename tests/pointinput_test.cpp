@@ -1,0 +1,226 @@
+// Typed offsets at the command line, as a draftsman types them after a first clicked point.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/replay.h"
+
+using replay::hasText;
+using replay::Session;
+
+namespace {
+
+// The first point of every chain below.
+constexpr float kAnchorX = 100, kAnchorY = 200;
+const std::string kFirstPoint = "key Enter\nclick left 100 200\n";
+// Keeps the mouse still after the last key: the typed point is taken where the entry put the cursor.
+const std::string kTakeClick = "release left\n";
+
+float f(const nlohmann::json& j) { return j.get<float>(); }
+
+// The end of line `slot` that is not the anchor (lines are stored left end first).
+std::array<float, 2> otherEnd(const nlohmann::json& line) {
+  if (f(line[0]) == kAnchorX && f(line[1]) == kAnchorY) return {f(line[2]), f(line[3])};
+  return {f(line[0]), f(line[1])};
+}
+
+bool hasAnchorEnd(const nlohmann::json& line) {
+  return (f(line[0]) == kAnchorX && f(line[1]) == kAnchorY) || (f(line[2]) == kAnchorX && f(line[3]) == kAnchorY);
+}
+
+// Events for a sequence of keys: "@Name" is a named key, anything else is typed.
+std::string keys(const std::vector<std::string>& sequence) {
+  std::string out;
+  for (const auto& k : sequence) out += k[0] == '@' ? "key " + k.substr(1) + "\n" : "type " + k + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(TypedOffsets, EachFormPlacesTheSecondPointRelativeToTheFirst) {
+  struct Case {
+    std::vector<std::string> keys;
+    float right, up;  // world units, y counted upward
+  } cases[] = {
+      {{"10,5"}, 10, 5},
+      {{"-2'6,0"}, -30, 0},
+      {{"3'6,1'"}, 42, 12},
+      {{"12,1/2"}, 12, 6},
+      {{"10,30D"}, 10, 5.7735f},
+      {{"5,90D"}, 0, 5},
+      {{"5,270D"}, 0, 5},  // 270 is taken by its sign, like 90
+      {{"5,-90D"}, 0, -5},
+      {{"-10,30D"}, -10, 5.7735f},  // the angle form measures from |x|
+      {{"-5,3"}, -5, 3},            // a plain number's sign is applied once
+      {{"2.5,-1.25"}, 2.5f, -1.25f},
+      {{"@Right", "7"}, 7, 0},
+      {{"@Left", "7"}, -7, 0},
+      {{"@Up", "7"}, 0, 7},
+      {{"@Down", "7"}, 0, -7},
+      {{"=", "5,0"}, 5, 0},  // the calculator shows nothing yet: "=" adds no text
+  };
+  for (const auto& c : cases) {
+    const std::string what = keys(c.keys);
+    Session s;
+    const auto r = s.run(kFirstPoint + what + "key Enter\n" + kTakeClick);
+    ASSERT_EQ(r.status, 0) << what << r.errors;
+    ASSERT_EQ(r.dump["lineCount"], 1) << what;
+    const auto& line = r.dump["lines"][0];
+    ASSERT_TRUE(hasAnchorEnd(line)) << what << line;
+    const auto end = otherEnd(line);
+    EXPECT_NEAR(end[0], kAnchorX + c.right, 1e-3) << what;
+    EXPECT_NEAR(end[1], kAnchorY - c.up, 1e-3) << what;
+    EXPECT_EQ(r.dump["settings"]["typedPointPending"], 0) << what << "the line tool took the typed point";
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << what << "the chain goes on from the typed point";
+  }
+}
+
+TEST(TypedOffsets, TheEntryIsEchoedOnThePromptLine) {
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 3'6\ntexts " + s.path("t.json") +
+                       "\ntype ,1'\nkey Enter\ntexts " + s.path("after.json") + "\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto t = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(hasText(t, 10, 420, 14, "x,y 3"));
+  EXPECT_TRUE(hasText(t, 10, 420, 0, "x,y 3"));  // each echo is wiped before the next one
+  EXPECT_TRUE(hasText(t, 10, 420, 14, "x,y 3'6"));
+  const auto after = replay::readTexts(s.path("after.json"));
+  EXPECT_TRUE(hasText(after, 10, 420, 14, "x,y 3'6,1'"));
+  EXPECT_TRUE(hasText(after, 10, 420, 0, "x,y 3'6,1'"));  // Enter wipes the entry
+}
+
+TEST(TypedOffsets, ArrowKeysShowTheirDirectionAsThePrompt) {
+  struct Case {
+    const char* key;
+    const char* prompt;
+  } cases[] = {{"Up", "up "}, {"Left", "left "}, {"Right", "right "}, {"Down", "down "}};
+  for (const auto& c : cases) {
+    Session s;
+    const auto r = s.run(kFirstPoint + "key " + c.key + "\ntype 4\ntexts " + s.path("t.json") + "\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << c.key << r.errors;
+    const auto t = replay::readTexts(s.path("t.json"));
+    EXPECT_TRUE(hasText(t, 10, 420, 14, c.prompt)) << c.key;
+    EXPECT_TRUE(hasText(t, 10, 420, 14, std::string(c.prompt) + "4")) << c.key;
+  }
+}
+
+TEST(TypedOffsets, OffsetsChainFromTheUnroundedPoint) {
+  // 10,30D ends 5.7735 up, between two pixel rows; the next offset starts from there, not from the row.
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 10,30D\nkey Enter\n" + kTakeClick + "type 10,0\nkey Enter\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.dump["lineCount"], 2);
+  const auto& second = r.dump["lines"][1];
+  EXPECT_NEAR(f(second[0]), 110, 1e-3);
+  EXPECT_NEAR(f(second[1]), 200 - 5.7735f, 1e-3);
+  EXPECT_NEAR(f(second[2]), 120, 1e-3);
+  EXPECT_NEAR(f(second[3]), 200 - 5.7735f, 1e-3);
+}
+
+TEST(TypedOffsets, EntriesThatGiveNoPointPlaceNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"an entry emptied again", {"5", "@Backspace", "@Enter"}},
+      {"an entry ending right after a feet mark", {"5'", "@Enter"}},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    const auto r = s.run(kFirstPoint + keys(c.keys) + kTakeClick);
+    ASSERT_EQ(r.status, 0) << c.what << r.errors;
+    EXPECT_EQ(r.dump["lineCount"], 0) << c.what;
+    EXPECT_EQ(r.dump["settings"]["typedPointPending"], 0) << c.what;
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << c.what << ": the chain still waits at its first point";
+    EXPECT_TRUE(r.dump["beeps"].empty()) << c.what;
+    // The next typed point still counts from the first point.
+    const auto next = Session().run(kFirstPoint + keys(c.keys) + kTakeClick + "type 4,0\nkey Enter\n" + kTakeClick);
+    ASSERT_EQ(next.dump["lineCount"], 1) << c.what;
+    EXPECT_FLOAT_EQ(f(next.dump["lines"][0][2]), 104) << c.what;
+  }
+}
+
+TEST(TypedOffsets, BackspaceAtTheStartOnlyBeeps) {
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 5\nkey Backspace\ntexts " + s.path("first.json") +
+                       "\nkey Backspace\ntexts " + s.path("second.json") + "\ntype 3,0\nkey Enter\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // The first Backspace takes the 5 away without a sound, the second has nothing left to take.
+  EXPECT_EQ(r.dump["beeps"], nlohmann::json::parse("[[2000, 2]]"));
+  const auto first = replay::readTexts(s.path("first.json"));
+  EXPECT_TRUE(hasText(first, 10, 420, 0, "x,y 5"));
+  EXPECT_TRUE(hasText(first, 10, 420, 14, "x,y "));
+  const auto second = replay::readTexts(s.path("second.json"));
+  EXPECT_TRUE(hasText(second, 10, 420, 14, "x,y "));  // the prompt itself is never eaten
+  ASSERT_EQ(r.dump["lineCount"], 1);
+  EXPECT_FLOAT_EQ(f(r.dump["lines"][0][2]), 103);
+  EXPECT_FLOAT_EQ(f(r.dump["lines"][0][3]), 200);
+}
+
+TEST(TypedOffsets, BackspaceTakesBackOneCharacterAtATime) {
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 12,5\nkey Backspace\nkey Backspace\ntype 3\nkey Enter\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.dump["lineCount"], 1);
+  // 12,5 less two characters is 12, then 3: the entry 123 places the point 123 to the right.
+  EXPECT_FLOAT_EQ(f(r.dump["lines"][0][2]), 223);
+  EXPECT_FLOAT_EQ(f(r.dump["lines"][0][3]), 200);
+  EXPECT_TRUE(r.dump["beeps"].empty());
+}
+
+TEST(TypedOffsets, EscapeCancelsWithoutAPointAndWipesThePrompt) {
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 10,5\ntexts " + s.path("typed.json") + "\nkey Esc\ntexts " +
+                       s.path("t.json") + "\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("typed.json")), 10, 420, 14, "x,y 10,5"));
+  const auto t = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(hasText(t, 10, 420, 0, "x,y 10,5"));
+  EXPECT_EQ(r.dump["lineCount"], 0);
+  EXPECT_EQ(r.dump["settings"]["typedPointPending"], 0);
+  EXPECT_EQ(r.dump["settings"]["buttonState"], 0);
+  // Nothing of the entry is left on the prompt row.
+  EXPECT_EQ(r.screen.count(10, 420, 279, 427, 14), 0);
+}
+
+TEST(TypedOffsets, EqualsTakesTheCalculatorDisplay) {
+  // The calculator has shown nothing yet: "=" puts no text in and the entry goes on as typed.
+  Session s;
+  const auto r = s.run(kFirstPoint + "type =\ntexts " + s.path("t.json") + "\ntype 5,0\nkey Enter\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["settings"]["calculatorDisplay"], "");
+  const auto t = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(hasText(t, 10, 420, 14, "x,y "));
+  EXPECT_FALSE(hasText(t, 10, 420, 14, "x,y ="));
+  ASSERT_EQ(r.dump["lineCount"], 1);
+  EXPECT_FLOAT_EQ(f(r.dump["lines"][0][2]), 105);
+}
+
+TEST(TypedOffsets, TheFirstPointOfAChainCanBeTyped) {
+  // Without a chain the offset counts from the last point placed: here the end of an ended chain.
+  Session s;
+  const auto r = s.run("key Enter\nclick left 100 200\nclick left 150 200\nclick middle\ntype 0,50\nkey Enter\n" +
+                       kTakeClick + "type 20,0\nkey Enter\n" + kTakeClick);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.dump["lineCount"], 2);
+  const auto& l = r.dump["lines"][1];
+  EXPECT_FLOAT_EQ(f(l[0]), 150);
+  EXPECT_FLOAT_EQ(f(l[1]), 150);
+  EXPECT_FLOAT_EQ(f(l[2]), 170);
+  EXPECT_FLOAT_EQ(f(l[3]), 150);
+}
+
+TEST(TypedOffsets, TheReadOutMeasuresFromTheTypedPoint) {
+  // After a typed point the crosshair sits on it and the next read-out counts from it.
+  Session s;
+  const auto r = s.run(kFirstPoint + "type 24,-12\nkey Enter\n" + kTakeClick + "move 148 200\ntexts " +
+                       s.path("t.json") + "\nmove 600 390\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["settings"]["referencePointX"], 124);
+  EXPECT_EQ(r.dump["settings"]["referencePointY"], 212);
+  // The shipped configuration reads feet, inches and fractions: 24 right and 12 up of (124, 212).
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 2, 471, 14, "x 2'-0\"  y 1'-0\""));
+}
