@@ -1,6 +1,8 @@
 // Start-up as a user sees it: the title screen, the main screen's furniture and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/replay.h"
 
 using replay::hasText;
@@ -142,4 +144,22 @@ TEST(Startup, StartDirectoryConfigurationWinsOverTheShippedOne) {
   EXPECT_EQ(r.dump["settings"]["currentColour"], 12);
   EXPECT_EQ(r.dump["settings"]["unitsName"], "mm");
   EXPECT_FLOAT_EQ(r.dump["settings"]["textSize"].get<float>(), 1.0f);  // 8 x 0.125
+}
+
+TEST(Startup, MissingConfigurationNamesBothPlacesLookedIn) {
+  Session s;
+  // A lone copy of the program has no data directory beside it.
+  std::filesystem::create_directories(s.path("lone/bin"));
+  std::filesystem::copy_file(KORVANE_BINARY, s.path("lone/bin/korvane"));
+  std::filesystem::create_directories(s.path("work"));
+  // The font is opened first; give it one so that the configuration is what is missing.
+  std::filesystem::copy_file(std::string(KORVANE_DATA_DIR) + "/text.fnt", s.path("work/text.fnt"));
+  const std::string cmd = "'" + s.path("lone/bin/korvane") + "' --headless '" + s.path("work") + "' 2>'" +
+                          s.path("err") + "' >/dev/null";
+  const int raw = std::system(cmd.c_str());
+  EXPECT_NE(raw, 0);
+  const std::string err = s.readFile("err");
+  EXPECT_NE(err.find("config.fil"), std::string::npos) << err;
+  EXPECT_NE(err.find(s.path("work")), std::string::npos) << err;
+  EXPECT_NE(err.find("lone/bin"), std::string::npos) << err;
 }
