@@ -381,6 +381,15 @@ TEST(PlaceText, EscapeWhileLocatingPlacesNothingAndEndsTheCommand) {
   EXPECT_EQ(r.screen.count(11, 420, 278, 427, 14), 0) << "the prompt row is cleared";
 }
 
+TEST(PlaceText, OnlyTheLeftButtonLocatesTheStart) {
+  Session s;
+  prepare(s, " 8 ");
+  const auto r = s.run("key Enter\ntype TP\nclick right 300 300\nclick middle 320 320\nclick left 200 150\n"
+                       "type A\nkey Esc\n" + std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  expectStrokes(r.dump, expectedStrokes({}, {{'A', 0, 0}}), 1, "right and middle clicks pass by");
+}
+
 TEST(PlaceText, RedrawPaintsTheStoredStrokesAgainInColourSeven) {
   Session s;
   prepare(s, " 16 ");

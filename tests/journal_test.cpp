@@ -1,0 +1,153 @@
+// The character journal "text1.tmp": its 36-byte records byte for byte, their numbering and count.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/database.h"
+#include "platform/files.h"
+#include "support/replay.h"
+#include "text/font.h"
+
+using replay::Session;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One record spelled out field by field, so it cannot share a fault with the program's encoder.
+Bytes record(float size, float angle, int x, int y, int code) {
+  Bytes r;
+  auto single = [&](float v) {
+    const auto u = std::bit_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
+    r.push_back(' ');
+    r.push_back(' ');
+  };
+  auto integer = [&](int v) {
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    r.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    r.push_back(static_cast<std::uint8_t>(u >> 8));
+    for (int i = 0; i < 4; ++i) r.push_back(' ');
+  };
+  single(size);
+  single(angle);
+  integer(x);
+  integer(y);
+  integer(0);
+  integer(code);
+  return r;
+}
+
+Bytes records(const std::vector<Bytes>& list) {
+  Bytes all;
+  for (const auto& r : list) all.insert(all.end(), r.begin(), r.end());
+  return all;
+}
+
+Bytes journalOf(const Session& s) {
+  const std::string text = s.readFile("text1.tmp");
+  return Bytes(text.begin(), text.end());
+}
+
+const char* kPark = "move 600 390\n";
+
+}  // namespace
+
+TEST(Journal, RecordLayoutByteForByte) {
+  struct Case {
+    text::JournalEntry entry;
+    Bytes bytes;
+  } cases[] = {
+      {{1.0f, 0.0f, 200, 152, 'A'},
+       {0x00, 0x00, 0x80, 0x3F, ' ', ' ', 0x00, 0x00, 0x00, 0x00, ' ', ' ', 0xC8, 0x00, ' ', ' ', ' ', ' ',
+        0x98, 0x00, ' ', ' ', ' ', ' ', 0x00, 0x00, ' ', ' ', ' ', ' ', 0x41, 0x00, ' ', ' ', ' ', ' '}},
+      {{0.25f, -90.0f, -5, 300, 27},
+       {0x00, 0x00, 0x80, 0x3E, ' ', ' ', 0x00, 0x00, 0xB4, 0xC2, ' ', ' ', 0xFB, 0xFF, ' ', ' ', ' ', ' ',
+        0x2C, 0x01, ' ', ' ', ' ', ' ', 0x00, 0x00, ' ', ' ', ' ', ' ', 0x1B, 0x00, ' ', ' ', ' ', ' '}},
+      {{2.0f, 30.0f, 32767, -32768, 13},
+       {0x00, 0x00, 0x00, 0x40, ' ', ' ', 0x00, 0x00, 0xF0, 0x41, ' ', ' ', 0xFF, 0x7F, ' ', ' ', ' ', ' ',
+        0x00, 0x80, ' ', ' ', ' ', ' ', 0x00, 0x00, ' ', ' ', ' ', ' ', 0x0D, 0x00, ' ', ' ', ' ', ' '}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::encodeJournalRecord(c.entry), c.bytes) << "code " << c.entry.code;
+    EXPECT_EQ(text::journalRecordCode(c.bytes), c.entry.code);
+  }
+}
+
+TEST(Journal, RecordsCountFromOneAndAreOverwrittenInPlace) {
+  char tmpl[] = "/tmp/korvane-journal-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl);
+  std::filesystem::create_directories(dir + "/start");
+  std::filesystem::create_directories(dir + "/data");
+  std::ofstream(dir + "/data/TEXT.FNT", std::ios::binary) << std::string(60, '\x1b');
+  platform::files::setStartDirectory(dir + "/start");
+  platform::files::setDataDirectory(dir + "/data");
+  std::string error;
+  ASSERT_TRUE(text::openTextFiles(error)) << error;
+  // The font came from the data directory; the journal is made in the start directory.
+  ASSERT_TRUE(std::filesystem::exists(dir + "/start/text1.tmp"));
+  EXPECT_TRUE(text::writeJournal(1, {1.0f, 0.0f, 10, 20, 'A'}));
+  EXPECT_TRUE(text::writeJournal(2, {1.0f, 0.0f, 18, 20, 'B'}));
+  EXPECT_TRUE(text::writeJournal(3, {1.0f, 0.0f, 26, 20, 27}));
+  EXPECT_TRUE(text::writeJournal(2, {1.0f, 0.0f, 18, 20, 'C'}));  // a stale record is overwritten
+  EXPECT_FALSE(text::writeJournal(0, {1.0f, 0.0f, 0, 0, 'X'}));
+  EXPECT_EQ(text::readJournalCode(1), 'A');
+  EXPECT_EQ(text::readJournalCode(2), 'C');
+  EXPECT_EQ(text::readJournalCode(3), 27);
+  EXPECT_EQ(text::readJournalCode(4), 0) << "never written";
+  std::ifstream in(dir + "/start/text1.tmp", std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(file, records({record(1, 0, 10, 20, 'A'), record(1, 0, 18, 20, 'C'), record(1, 0, 26, 20, 27)}));
+  text::closeAndRemoveJournal();
+  text::fontFile.close();
+  EXPECT_FALSE(std::filesystem::exists(dir + "/start/text1.tmp")) << "removed at the end of the run";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Journal, EveryPlacedCharacterLeavesItsCellAndCode) {
+  Session s;
+  const auto r = s.run("key Enter\ntype TP\nclick left 200 150\ntype AB\nkey Enter\ntype C\nkey Esc\n" +
+                       std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["journalCount"], 5);
+  // Text size 8 gives u = 1: the origin is (200, 152.5), cells 7.6 apart, the second line 13
+  // lower and starting one cell to the left (the Enter's own cell).  Halves round to even.
+  EXPECT_EQ(journalOf(s), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 'B'),
+                                   record(1, 0, 192, 166, 13), record(1, 0, 200, 166, 'C'),
+                                   record(1, 0, 208, 166, 27)}));
+}
+
+TEST(Journal, BackspaceWritesNoRecordAndTheNextCharacterTakesTheStaleOne) {
+  Session s;
+  const auto r = s.run("key Enter\ntype TP\nclick left 200 150\ntype AB\nkey Backspace\ntype C\nkey Esc\n" +
+                       std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["journalCount"], 3);
+  EXPECT_EQ(journalOf(s),
+            records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 'C'), record(1, 0, 215, 152, 27)}));
+}
+
+TEST(Journal, TheCountRunsOnFromOneTextToTheNext) {
+  Session s;
+  const auto r = s.run("key Enter\ntype TP\nclick left 200 150\ntype A\nkey Esc\n"
+                       "type TP\nclick left 300 250\ntype B\nkey Esc\n" +
+                       std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["journalCount"], 4);
+  EXPECT_EQ(journalOf(s), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 27),
+                                   record(1, 0, 300, 252, 'B'), record(1, 0, 308, 252, 27)}));
+}
+
+TEST(Journal, ClearingTheDrawingStartsTheCountAgain) {
+  db::settings = db::Settings{};
+  db::createTables();
+  db::settings.journalCount = 17;
+  db::clearDrawing();
+  EXPECT_EQ(db::settings.journalCount, 0);
+}
