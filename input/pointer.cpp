@@ -21,11 +21,11 @@ void waitRelease() {
   auto& s = db::settings;
   const int held = s.buttonState;
   int x, y, b;
+  // Only the buttons are watched: the cursor keeps the press position, or the point a snap or a typed
+  // entry put there, whatever the mouse does before the release.
   do {
     platform::mouse::read(x, y, b);
   } while (b == held && held != 0);
-  s.cursorX = x;
-  s.cursorY = y;
   s.buttonState = held;
 }
 
