@@ -4,12 +4,14 @@
 // here never does, and tells the caller through LoadReport.damaged and a short note):
 // - Nothing is read past the end of the buffer.  A file that ends early keeps every entity whose
 //   values were all present (for the column layouts: whose value in the last column was read) and
-//   the counts say how many were kept; the slots after them stay as resetDrawing left them.
+//   the counts say how many were kept; the slots after them stay as resetDrawing left them.  A
+//   header cut short still sets the settings whose floats are whole (the units name only once its
+//   length was read), and the record layouts' trailer likewise field by field.
 // - Counts are checked against the bytes left before anything is enlarged, so a count the file
 //   cannot hold never allocates; counts above 32767 (the integer range every layout was written
 //   with) keep the first 32767 entities.  A negative, NaN or infinite count is taken as 0.
-// - A version-4 line count beyond lineCapacity enlarges the line store to the lines actually
-//   present, as the record layouts do, with the same "Out of memory for lines" warning.  While the
+// - A version-4 line count beyond lineCapacity enlarges the line store to the lines it keeps, as
+//   the record layouts do, with the same "Out of memory for lines" warning.  While the
 //   strokes share the line buffers nothing can grow: the first lineCapacity lines are kept (a note,
 //   not damage, as the record layouts have always ended there).
 // - A units-name length of 100 or more: the name is left empty and its codes are not consumed.
@@ -19,7 +21,9 @@
 // - A text count too large to fit the text store without leaving fewer line slots than the lines
 //   loaded: every line is kept and the text store takes only what remains; the strokes beyond are
 //   dropped (the record layouts then end the load there, as their rule for a full store says;
-//   layout 4 goes on to its circles).  Fitting is done for the strokes actually present.
+//   layout 4 goes on to its circles).  Stores are enlarged or fitted for the entities kept (after
+//   the cuts and drops below), so that what a load leaves always writes a file that reads back
+//   whole.
 // - An entity holding a NaN or infinite value cannot be drawn, measured or picked and would spoil
 //   the extents: it is dropped and the entities after it close up.  A setting that is not a finite
 //   number, or an integer setting beyond 16 bits, keeps its current value.  A circle layer beyond
@@ -31,6 +35,8 @@
 //   leaves room for the lines loaded; otherwise (a session with a full line store can write such a
 //   file) the text store is fitted as for a drawing file.  With no strokes nothing is taken, so the
 //   text store keeps its reset capacity.  Column padding is written as zeros and skipped on reading.
+// Writing: the units name is cut to 99 characters (a longer one could not be read back), and the
+// stored extents are drawingExtents(), circles included, as zoom-all measures.
 #include "files/drawingfile.h"
 
 #include <algorithm>
@@ -266,7 +272,7 @@ int makeLineRoom(int k, Load& load) {
   return std::min(k, s.lineCapacity - s.blockLineCount);
 }
 
-void storeLine(int slot, const float v[6]) {
+void storeLine(int slot, const float* v) {
   auto& l = db::lines;
   const auto i = static_cast<std::size_t>(slot);
   l.attr[i] = v[0];
@@ -277,7 +283,7 @@ void storeLine(int slot, const float v[6]) {
   l.layer[i] = v[5];
 }
 
-void storeStroke(const StrokeColumns& c, int slot, const float v[5]) {
+void storeStroke(const StrokeColumns& c, int slot, const float* v) {
   const auto i = static_cast<std::size_t>(slot);
   (*c.x1)[i] = v[0];
   (*c.y1)[i] = v[1];
@@ -298,6 +304,31 @@ void storeCircle(int slot, float cx, float cy, float radius, int layer, Load& lo
 
 void noteDropped(int64_t dropped, const char* what, Load& load) {
   if (dropped > 0) load.damage(num(dropped) + " " + what + " with invalid numbers left out");
+}
+
+// Entities whose values are all numbers among the first `present`; `fetch(i, v)` reads entity i.
+// Counted before any store is sized, so that a store is never made larger than what it keeps.
+template <int N, typename Fetch>
+int countFinite(int64_t present, Fetch&& fetch) {
+  int count = 0;
+  for (int64_t i = 1; i <= present; ++i) {
+    float v[N];
+    fetch(i, v);
+    if (std::all_of(v, v + N, [](float x) { return std::isfinite(x); })) ++count;
+  }
+  return count;
+}
+
+// Stores at most `room` of those entities into slots 1, 2, ... and returns how many it stored.
+template <int N, typename Fetch, typename Store>
+int storeFinite(int64_t present, int room, Fetch&& fetch, Store&& store) {
+  int kept = 0;
+  for (int64_t i = 1; i <= present && kept < room; ++i) {
+    float v[N];
+    fetch(i, v);
+    if (std::all_of(v, v + N, [](float x) { return std::isfinite(x); })) store(++kept, v);
+  }
+  return kept;
 }
 
 // Infinite extents are what a drawing with huge coordinates measures, so they are taken as stored;
@@ -341,7 +372,6 @@ LoadReport readColumnLayout(const Input& in, bool restore) {
   if (headerHas(5)) copySetting(s.textLineSpacing, header(5), load);
   if (headerHas(11)) copySetting(s.textSize, header(11), load);
   if (headerHas(12)) copySetting(s.decimalPlaces, header(12), load);
-  s.unitsName.clear();
   float stored[4] = {32000.0f, 0.0f, 32000.0f, 0.0f};
   if (!in.has(0, 52)) {
     finishColumnLayout(load, stored, false);
@@ -350,6 +380,7 @@ LoadReport readColumnLayout(const Input& in, bool restore) {
   for (int k = 0; k < 4; ++k) stored[k] = header(7 + k);
 
   // Units name.
+  s.unitsName.clear();
   int64_t pos = 52;
   const float unitsLength = header(13);
   if (!std::isfinite(unitsLength) || std::nearbyint(unitsLength) < 0) {
@@ -380,15 +411,13 @@ LoadReport readColumnLayout(const Input& in, bool restore) {
     load.damage("Too many lines in the file: " + num(kMaxCount) + " loaded");
     present = kMaxCount;
   }
-  const int lineRoom = makeLineRoom(static_cast<int>(present), load);
-  int kept = 0;
-  for (int i = 1; i <= lineRoom; ++i) {
-    float v[6];
+  auto lineValues = [&](int64_t i, float* v) {
     for (int c = 0; c < 6; ++c) v[c] = in.f32(pos + 4 * (c * lineStride + i - 1));
-    if (finite({v[0], v[1], v[2], v[3], v[4], v[5]})) storeLine(++kept, v);
-  }
-  s.lineCount = kept;
-  noteDropped(lineRoom - kept, "lines", load);
+  };
+  const int finiteLines = countFinite<6>(present, lineValues);
+  noteDropped(present - finiteLines, "lines", load);
+  const int lineRoom = makeLineRoom(finiteLines, load);
+  s.lineCount = storeFinite<6>(present, lineRoom, lineValues, storeLine);
   pos += 24 * lineStride;
 
   // Text strokes.
@@ -406,24 +435,23 @@ LoadReport readColumnLayout(const Input& in, bool restore) {
     load.damage("Too much text in the file: " + num(kMaxCount) + " strokes loaded");
     present = kMaxCount;
   }
-  const int textRoom = restore ? fitRestoreTextStore(static_cast<int>(present)) : fitTextStore(static_cast<int>(present));
-  if (textRoom < present) {
+  auto strokeValues = [&](int64_t i, float* v) {
+    for (int k = 0; k < 5; ++k) v[k] = in.f32(pos + 4 * (k * textStride + i - 1));
+  };
+  const int finiteStrokes = countFinite<5>(present, strokeValues);
+  noteDropped(present - finiteStrokes, "text strokes", load);
+  const int textRoom = restore ? fitRestoreTextStore(finiteStrokes) : fitTextStore(finiteStrokes);
+  if (textRoom < finiteStrokes) {
     if (s.sharedBuffer)
       load.remark("Only the first " + num(textRoom) + " text strokes loaded");
     else
-      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(present) + " strokes loaded");
+      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(finiteStrokes) + " strokes loaded");
   }
-  if (present > 0) {
+  if (finiteStrokes > 0) {
     if (s.sharedBuffer) s.drawingChanged = db::kTrue;  // so the swap manager keeps the new text set
     withStrokeColumns([&](const StrokeColumns& c) {
-      int keptStrokes = 0;
-      for (int i = 1; i <= textRoom; ++i) {
-        float v[5];
-        for (int k = 0; k < 5; ++k) v[k] = in.f32(pos + 4 * (k * textStride + i - 1));
-        if (finite({v[0], v[1], v[2], v[3], v[4]})) storeStroke(c, ++keptStrokes, v);
-      }
-      s.textStrokeCount = keptStrokes;
-      noteDropped(textRoom - keptStrokes, "text strokes", load);
+      s.textStrokeCount = storeFinite<5>(present, textRoom, strokeValues,
+                                         [&](int slot, const float* v) { storeStroke(c, slot, v); });
     });
   }
   pos += 20 * textStride;
@@ -502,17 +530,17 @@ LoadReport readRecordLayout(const Input& in, bool versioned) {
   pos += 16;  // the view of the drawing, which loading never used
   const int present = static_cast<int>(std::min<int64_t>(n, in.valuesLeft(pos, 24)));
   if (present < n) load.damage("The file ends early: " + num(present) + " of " + num(n) + " lines");
+  const int64_t firstLine = pos;
+  auto lineValues = [&](int64_t i, float* v) {
+    for (int c = 0; c < 6; ++c) v[c] = in.f32(firstLine + 24 * (i - 1) + 4 * c);
+  };
+  const int finiteLines = countFinite<6>(present, lineValues);
+  noteDropped(present - finiteLines, "lines", load);
   s.lineCount = n;
-  const int room = makeLineRoom(present, load);
-  int kept = 0;
-  for (int i = 1; i <= room; ++i, pos += 24) {
-    float v[6];
-    for (int c = 0; c < 6; ++c) v[c] = in.f32(pos + 4 * c);
-    if (finite({v[0], v[1], v[2], v[3], v[4], v[5]})) storeLine(++kept, v);
-  }
-  s.lineCount = kept;
-  noteDropped(room - kept, "lines", load);
-  if (room < present || present < n) return load.report;  // the load ends with the lines
+  const int room = makeLineRoom(finiteLines, load);
+  s.lineCount = storeFinite<6>(present, room, lineValues, storeLine);
+  pos = firstLine + 24 * static_cast<int64_t>(present);
+  if (room < finiteLines || present < n) return load.report;  // the load ends with the lines
 
   // Text strokes.
   if (ends(2, "before its text count")) return load.report;
@@ -524,27 +552,28 @@ LoadReport readRecordLayout(const Input& in, bool versioned) {
   }
   const int textPresent = static_cast<int>(std::min<int64_t>(t, in.valuesLeft(pos, 20)));
   if (textPresent < t) load.damage("The file ends early: " + num(textPresent) + " of " + num(t) + " text strokes");
-  const int textRoom = std::min(textPresent, fitTextStore(textPresent));
-  if (textRoom < textPresent) {
+  const int64_t firstStroke = pos;
+  auto strokeValues = [&](int64_t i, float* v) {
+    for (int k = 0; k < 5; ++k) v[k] = in.f32(firstStroke + 20 * (i - 1) + 4 * k);
+  };
+  const int finiteStrokes = countFinite<5>(textPresent, strokeValues);
+  noteDropped(textPresent - finiteStrokes, "text strokes", load);
+  const int textRoom = std::min(finiteStrokes, fitTextStore(finiteStrokes));
+  if (textRoom < finiteStrokes) {
     if (s.sharedBuffer)
       load.remark("Only the first " + num(textRoom) + " text strokes loaded");
     else
-      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(textPresent) + " strokes loaded");
+      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(finiteStrokes) + " strokes loaded");
   }
-  if (textPresent > 0) {
+  if (finiteStrokes > 0) {
     if (s.sharedBuffer) s.drawingChanged = db::kTrue;
     withStrokeColumns([&](const StrokeColumns& c) {
-      int keptStrokes = 0;
-      for (int i = 1; i <= textRoom; ++i, pos += 20) {
-        float v[5];
-        for (int k = 0; k < 5; ++k) v[k] = in.f32(pos + 4 * k);
-        if (finite({v[0], v[1], v[2], v[3], v[4]})) storeStroke(c, ++keptStrokes, v);
-      }
-      s.textStrokeCount = keptStrokes;
-      noteDropped(textRoom - keptStrokes, "text strokes", load);
+      s.textStrokeCount = storeFinite<5>(textPresent, textRoom, strokeValues,
+                                         [&](int slot, const float* v) { storeStroke(c, slot, v); });
     });
   }
-  if (textRoom < textPresent || textPresent < t) return load.report;
+  pos = firstStroke + 20 * static_cast<int64_t>(textPresent);
+  if (textRoom < finiteStrokes || textPresent < t) return load.report;
 
   // Circles.
   if (ends(2, "before its circle count")) return load.report;

@@ -283,6 +283,14 @@ void expectCirclesAre(const std::vector<CircleRec>& expected) {
   }
 }
 
+// Whatever a load left, damaged or not, is a drawing this program writes and reads back whole.
+void expectRewritesCleanly() {
+  const Bytes written = drawingfile::writeDrawing();
+  const auto report = drawingfile::readDrawing(written);
+  EXPECT_FALSE(report.damaged) << report.note;
+  EXPECT_EQ(drawingfile::writeDrawing(), written);
+}
+
 template <typename T>
 std::vector<T> firstOf(const std::vector<T>& v, std::size_t n) {
   return std::vector<T>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())));
@@ -810,6 +818,7 @@ TEST_F(DrawingFile, EveryTruncationOfASmallFileLoadsWhatItHolds) {
       EXPECT_EQ(damaged, cut != layout.validCut);
       expectSaneDatabase();
       expectPrefixOf(layout);
+      expectRewritesCleanly();
       const int total = db::settings.lineCount + db::settings.textStrokeCount + db::settings.circleCount;
       EXPECT_GE(total, previousTotal);  // a longer piece never loads less
       previousTotal = total;
@@ -895,6 +904,7 @@ TEST_F(DrawingFile, AbsurdCountsAreDamageAndNeverOverrunATable) {
       EXPECT_FALSE(report.note.empty());
       expectSaneDatabase();
       EXPECT_LE(db::settings.lineCapacity, 12000 + 3);
+      expectRewritesCleanly();
     }
   }
 }
@@ -995,7 +1005,24 @@ TEST_F(DrawingFile, EntitiesWithNonNumbersAreLeftOut) {
     expectLinesAre({lines[0], lines[2], lines[3]});
     expectStrokesAre({strokes[1], strokes[2]});
     expectCirclesAre({circles[0], circles[1]});
+    expectRewritesCleanly();
   }
+}
+
+TEST_F(DrawingFile, LinesLeftOutDoNotEnlargeTheLineStore) {
+  // 12011 lines of which 10 hold a NaN: the store grows to the 12001 kept, not to 12011, so the
+  // text store cannot borrow slots that a rewritten file would not give it back.
+  ColumnFile f;
+  f.lines = someLines(12011);
+  for (int k = 0; k < 10; ++k) f.lines[static_cast<std::size_t>(100 * k)][1] = kNaN;
+  f.strokes = someStrokes(1005);
+  const auto report = drawingfile::readDrawing(f.bytes());
+  EXPECT_TRUE(report.damaged);
+  EXPECT_EQ(db::settings.lineCount, 12001);
+  EXPECT_EQ(db::settings.lineCapacity, 12001);
+  EXPECT_EQ(db::settings.textStrokeCount, 1000);
+  expectSaneDatabase();
+  expectRewritesCleanly();
 }
 
 TEST_F(DrawingFile, NonNumericSettingsKeepTheirValues) {
