@@ -171,8 +171,9 @@ void loadSideMenu() {
 
 void sideMenu() {
   auto& s = settings;
-  d::resetClip();
+  // Taken away under the clip it was drawn with (the line tool's, which leaves the strip out).
   input::hideCrosshair();
+  d::resetClip();
   mouse::setPointerShape(1);
   mouse::setLimitsY(20, s.drawBottom - 25);
   int shown = 0;
@@ -187,12 +188,10 @@ void sideMenu() {
     input::readPointer();
     if (s.cursorX <= s.drawRight) break;
     int row = (s.cursorY - 5) / 10;
-    if (row < 2) {
-      row = 2;
-      input::setPointer(s.cursorX, 25);
-    } else if (row > 38) {
-      row = 38;
-      input::setPointer(s.cursorX, 380);
+    if (row < 2 || row > 38) {
+      row = row < 2 ? 2 : 38;
+      s.cursorY = row == 2 ? 25 : 380;
+      input::setPointer(s.cursorX, s.cursorY);
     }
     if (row != shown) {
       if (shown) unhighlight(shown);
@@ -247,8 +246,8 @@ void menuFlip() {
   auto& s = settings;
   if (s.screenHeight - 1 < 399) return;
   linetool::breakChain(false);
-  d::resetClip();
   input::hideCrosshair();
+  d::resetClip();
   const int oldRight = s.drawRight;
   s.sideMenuOn = static_cast<db::Flag>(~s.sideMenuOn);
   const bool on = s.sideMenuOn != db::kFalse;

@@ -49,6 +49,8 @@ enum class Outcome { Row, Like, Cancelled };
 int chooseColour(const std::string& commandCode) {
   auto& s = settings;
   const bool forCursor = commandCode == "CC";
+  // Taken away under the clip it was drawn with; it comes back in the colour chosen.
+  input::hideCrosshair();
   d::resetClip();
   const auto saved = d::saveRect(460, 14, 535, 172);
   drawPaletteBox();
@@ -100,10 +102,10 @@ int chooseColour(const std::string& commandCode) {
   }
   if (colour < 0) {
     input::wipePrompt(prompt);
+    input::showCrosshair();
     input::setPointer(s.cursorX, s.cursorY);
     return -1;
   }
-  const int oldCursorColour = s.cursorColour;
   if (forCursor) {
     s.cursorColour = colour;
   } else {
@@ -116,15 +118,7 @@ int chooseColour(const std::string& commandCode) {
   input::wipePrompt(prompt);
   input::clearSnap();
   s.buttonState = 0;
-  const auto& p = input::pointer;
-  if (outcome == Outcome::Row && !(p.lastCrosshairX == 0 && p.lastCrosshairY == 0)) {
-    // Exclusive-or: once in the old colour takes the crosshair away, once in the new draws it.
-    const int newCursorColour = s.cursorColour;
-    s.cursorColour = oldCursorColour;
-    input::toggleCursor(p.lastCrosshairX, p.lastCrosshairY);
-    s.cursorColour = newCursorColour;
-    input::toggleCursor(p.lastCrosshairX, p.lastCrosshairY);
-  }
+  input::showCrosshair();
   input::setPointer(s.cursorX, s.cursorY);
   return colour;
 }
