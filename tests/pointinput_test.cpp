@@ -1,4 +1,4 @@
-// Typed offsets at the command line, as a draftsman types them after a first clicked point.
+// Typed offsets at the command line as a draftsman types them after a first clicked point, and the locate loop.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/database.h"
+#include "input/locate.h"
+#include "input/pointer.h"
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/display.h"
 #include "support/replay.h"
 
 using replay::hasText;
@@ -21,7 +27,7 @@ const std::string kTakeClick = "release left\n";
 
 float f(const nlohmann::json& j) { return j.get<float>(); }
 
-// The end of line `slot` that is not the anchor (lines are stored left end first).
+// The end of a stored line that is not the anchor (lines are stored left end first, so either may be it).
 std::array<float, 2> otherEnd(const nlohmann::json& line) {
   if (f(line[0]) == kAnchorX && f(line[1]) == kAnchorY) return {f(line[2]), f(line[3])};
   return {f(line[0]), f(line[1])};
@@ -80,8 +86,8 @@ TEST(TypedOffsets, EachFormPlacesTheSecondPointRelativeToTheFirst) {
 
 TEST(TypedOffsets, TheEntryIsEchoedOnThePromptLine) {
   Session s;
-  const auto r = s.run(kFirstPoint + "type 3'6\ntexts " + s.path("t.json") +
-                       "\ntype ,1'\nkey Enter\ntexts " + s.path("after.json") + "\n" + kTakeClick);
+  const auto r = s.run(kFirstPoint + "type 3'6\ntexts " + s.path("t.json") + "\ntype ,1'\nkey Enter\ntexts " +
+                       s.path("after.json") + "\n" + kTakeClick);
   ASSERT_EQ(r.status, 0) << r.errors;
   const auto t = replay::readTexts(s.path("t.json"));
   EXPECT_TRUE(hasText(t, 10, 420, 14, "x,y 3"));
@@ -223,4 +229,181 @@ TEST(TypedOffsets, TheReadOutMeasuresFromTheTypedPoint) {
   EXPECT_EQ(r.dump["settings"]["referencePointY"], 212);
   // The shipped configuration reads feet, inches and fractions: 24 right and 12 up of (124, 212).
   EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 2, 471, 14, "x 2'-0\"  y 1'-0\""));
+}
+
+// ---- The locate loop, run in this process with scripted devices ----
+//
+// No command asks for its points through locatePoint yet, so it is driven directly: each step reaches the
+// program when it polls the device the step belongs to, as in the replay.
+
+namespace {
+namespace dev = platform::devices;
+
+struct Step {
+  enum Kind { Move, Press, Release, Key } kind;
+  int x = 0, y = 0;
+  std::string key;
+};
+Step move(int x, int y) { return {Step::Move, x, y, ""}; }
+Step press(int buttons) { return {Step::Press, buttons, 0, ""}; }
+Step release() { return {Step::Release, 0, 0, ""}; }
+std::vector<Step> typed(const std::string& text) {
+  std::vector<Step> out;
+  for (char c : text) out.push_back({Step::Key, 0, 0, std::string(1, c)});
+  return out;
+}
+Step key(const std::string& k) { return {Step::Key, 0, 0, k}; }
+
+class LocateLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::settings = db::Settings{};
+    db::createTables();
+    platform::display::setMode(640, 480);
+    input::pointer = input::PointerState{};
+    dev::mouse() = dev::MouseState{};
+    dev::keyboard().queue.clear();
+    platform::display::takeDrawnTexts();
+  }
+  void TearDown() override { platform::useBackend(platform::Backend{}); }
+
+  // Runs the loop over the steps; once they are used up every keyboard poll gets an Escape, so a loop
+  // that wants more input than the script gives ends instead of spinning.
+  bool locate(std::vector<Step> steps, const std::string& prompt, input::LocatedPoint& result,
+              bool setReference = true) {
+    steps_ = std::move(steps);
+    next_ = 0;
+    platform::Backend b;
+    b.pump = [this](platform::Device d) { pump(d); };
+    platform::useBackend(b);
+    const bool ok = input::locatePoint(prompt, result, setReference);
+    texts_ = platform::display::takeDrawnTexts();
+    return ok;
+  }
+  bool shown(const std::string& text, int colour) const {
+    for (const auto& t : texts_)
+      if (t.x == 10 && t.y == 420 && t.colour == colour && t.text == text) return true;
+    return false;
+  }
+  std::size_t unused() const { return steps_.size() - next_; }
+
+ private:
+  void pump(platform::Device d) {
+    if (next_ >= steps_.size()) {
+      if (d == platform::Device::Keyboard) dev::pressKey("\x1b");
+      return;
+    }
+    const Step& s = steps_[next_];
+    if (s.kind == Step::Key) {
+      if (d != platform::Device::Keyboard) return;
+      dev::pressKey(s.key);
+    } else {
+      if (d != platform::Device::Mouse) return;
+      if (s.kind == Step::Move) dev::moveMouseTo(s.x, s.y);
+      if (s.kind == Step::Press) dev::mouse().buttons = s.x;
+      if (s.kind == Step::Release) dev::mouse().buttons = 0;
+    }
+    ++next_;
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  std::vector<platform::display::DrawnText> texts_;
+};
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST_F(LocateLoop, AClickGivesTheCursorInWorldUnits) {
+  db::settings.zoom = 2;
+  db::settings.offsetX = 10;
+  db::settings.offsetY = -5;
+  input::LocatedPoint p;
+  ASSERT_TRUE(locate({move(200, 150), press(1), release()}, "Locate center of circle", p));
+  EXPECT_FALSE(p.typed);
+  EXPECT_FALSE(p.rightClick);
+  EXPECT_FLOAT_EQ(p.worldX, 200 / 2.0f - 10);
+  EXPECT_FLOAT_EQ(p.worldY, 150 / 2.0f + 5);
+  EXPECT_FLOAT_EQ(db::settings.referencePointX, 90);
+  EXPECT_FLOAT_EQ(db::settings.referencePointY, 80);
+  EXPECT_TRUE(shown("Locate center of circle", 14));
+  EXPECT_TRUE(shown("Locate center of circle", 0));
+  EXPECT_EQ(db::settings.buttonState, 0);
+  EXPECT_EQ(unused(), 0u);
+}
+
+TEST_F(LocateLoop, ATypedOffsetCountsFromTheAnchorWithItsPromptAndKey) {
+  db::settings.zoom = 2;
+  input::pointer.anchorX = 100;
+  input::pointer.anchorY = 200;
+  input::LocatedPoint p;
+  ASSERT_TRUE(locate(std::vector<Step>{move(300, 300)} + typed("5,2.25") + std::vector<Step>{key("\r"), release()},
+                     "Locate new location ", p));
+  EXPECT_TRUE(p.typed);
+  // 5 right and 2.25 up in world units are 10 and 4.5 pixels at zoom 2.
+  EXPECT_FLOAT_EQ(p.screenX, 110);
+  EXPECT_FLOAT_EQ(p.screenY, 195.5f);
+  EXPECT_FLOAT_EQ(p.worldX, 55);
+  EXPECT_FLOAT_EQ(p.worldY, 97.75f);
+  EXPECT_FLOAT_EQ(db::settings.referencePointY, 97.75f);
+  EXPECT_TRUE(shown("Locate new location 5", 14));
+  EXPECT_TRUE(shown("Locate new location 5,2.25", 14));
+  EXPECT_EQ(input::pointer.typedPointPending, db::kFalse) << "the loop took the typed point";
+}
+
+TEST_F(LocateLoop, AnEntryWithoutAPointKeepsTheLoopWaiting) {
+  input::pointer.anchorX = 100;
+  input::pointer.anchorY = 200;
+  input::LocatedPoint p;
+  ASSERT_TRUE(
+      locate(typed("5'") + std::vector<Step>{key("\r"), move(250, 260), press(1), release()}, "Locate corner ", p));
+  EXPECT_FALSE(p.typed);
+  EXPECT_FLOAT_EQ(p.worldX, 250);
+  EXPECT_FLOAT_EQ(p.worldY, 260);
+  EXPECT_TRUE(shown("Locate corner 5'", 14));
+}
+
+TEST_F(LocateLoop, ARightClickTakesTheNearestLineEnd) {
+  db::appendLine(100, 200, 150, 200, 15, 1);
+  db::appendLine(300, 300, 300, 100, 15, 1, false);
+  input::LocatedPoint p;
+  ASSERT_TRUE(locate({move(290, 140), press(2), release()}, "Locate first point", p));
+  EXPECT_TRUE(p.rightClick);
+  EXPECT_FLOAT_EQ(p.worldX, 300);
+  EXPECT_FLOAT_EQ(p.worldY, 100);
+  EXPECT_FLOAT_EQ(db::settings.referencePointX, 300);
+  EXPECT_FLOAT_EQ(db::settings.referencePointY, 100);
+  EXPECT_FALSE(input::hasSnap()) << "the snap result was used up";
+  EXPECT_EQ(db::settings.buttonState, 0);
+}
+
+TEST_F(LocateLoop, EscapeLeavesWithoutAPoint) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"at the prompt", {move(200, 200), key("\x1b")}},
+      {"inside a typed entry", typed("12,") + std::vector<Step>{key("\x1b")}},
+  };
+  for (auto& c : cases) {
+    SetUp();
+    input::LocatedPoint p;
+    EXPECT_FALSE(locate(c.steps, "Locate end point", p)) << c.what;
+    EXPECT_FLOAT_EQ(db::settings.referencePointX, 0) << c.what;
+    EXPECT_FLOAT_EQ(db::settings.referencePointY, 400) << c.what;
+    EXPECT_TRUE(shown("Locate end point", 0)) << c.what;
+    EXPECT_EQ(input::pointer.typedPointPending, db::kFalse) << c.what;
+    EXPECT_EQ(unused(), 0u) << c.what;
+  }
+}
+
+TEST_F(LocateLoop, TheReferenceStaysWhenTheCommandSaysSo) {
+  input::LocatedPoint p;
+  ASSERT_TRUE(locate({move(200, 150), press(1), release()}, "Locate", p, false));
+  EXPECT_FLOAT_EQ(p.worldX, 200);
+  EXPECT_FLOAT_EQ(db::settings.referencePointX, 0);
+  EXPECT_FLOAT_EQ(db::settings.referencePointY, 400);
 }

@@ -1,4 +1,4 @@
-// Right-click nearest ends, picking and the snap commands NP, SM, SC, SI, S= and S+, driven from the keyboard and mouse.
+// Right-click nearest ends, picking and the snap commands NP, SM, SC, SI, S= and S+, as a user drives them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,8 +51,8 @@ std::string lastReadout(const std::string& textsFile) {
 
 // Five lines: (100,200)-(150,200); a vertical one drawn upward, kept as (300,300)-(300,100); (450,250)-(510,250);
 // (507,257)-(560,330); (150,300)-(200,350).
-const std::string kEnds = "key Enter\n" + line(100, 200, 150, 200) + line(300, 300, 300, 100) + line(450, 250, 510, 250) +
-                          line(507, 257, 560, 330) + line(150, 300, 200, 350);
+const std::string kEnds = "key Enter\n" + line(100, 200, 150, 200) + line(300, 300, 300, 100) +
+                          line(450, 250, 510, 250) + line(507, 257, 560, 330) + line(150, 300, 200, 350);
 
 TEST(NearestEnd, ARightClickStartsTheChainAtTheNearestEnd) {
   struct Case {
@@ -102,6 +102,19 @@ TEST(NearestEnd, ARightClickEndsTheSegmentInProgress) {
   EXPECT_EQ(r.dump["settings"]["pointState"], 1);
 }
 
+TEST(NearestEnd, AnEndPastTheRightEdgePutsThePointerJustInside) {
+  // A typed offset draws past the screen's right edge to (700, 200); the pointer cannot follow the snap there.
+  Session s;
+  const auto r = s.run(
+      "key Enter\nclick left 500 200\ntype 200,0\nkey Enter\nrelease left\nclick middle\n"
+      "click right 639 200\nctrl up\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["settings"]["anchorPointX"], 700);
+  EXPECT_EQ(r.dump["settings"]["referencePointX"], 700);
+  EXPECT_EQ(r.dump["settings"]["cursorX"], 639 - 15);
+  EXPECT_EQ(r.dump["settings"]["cursorY"], 200);
+}
+
 TEST(NearestEnd, WithoutLinesARightClickPlacesNothing) {
   Session s;
   const auto r = s.run("key Enter\nclick right 200 200\n" + kPark);
@@ -113,8 +126,8 @@ TEST(NearestEnd, WithoutLinesARightClickPlacesNothing) {
 
 TEST(NearestEnd, NPAsksForThePointThenSnaps) {
   Session s;
-  const auto r = s.run(kEnds + "click left 400 380\ntype NP\ntexts " + s.path("ask.json") + "\nclick left 160 205\ntexts " +
-                       s.path("done.json") + "\n" + kPark);
+  const auto r = s.run(kEnds + "click left 400 380\ntype NP\ntexts " + s.path("ask.json") +
+                       "\nclick left 160 205\ntexts " + s.path("done.json") + "\n" + kPark);
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(hasText(replay::readTexts(s.path("ask.json")), 10, 420, 14, "Locate nearest point"));
   EXPECT_TRUE(hasText(replay::readTexts(s.path("done.json")), 10, 420, 0, "Locate nearest point"));
@@ -145,7 +158,10 @@ TEST(Picking, TheLineWithTheShortestDetourIsPicked) {
   } cases[] = {
       // Both lines pass through the click: the lower slot wins.
       {"two lines crossing at the click", line(100, 100, 300, 300) + line(150, 300, 350, 100), 225, 225, {200, 200}},
-      {"the same two lines the other way round", line(150, 300, 350, 100) + line(100, 100, 300, 300), 225, 225,
+      {"the same two lines the other way round",
+       line(150, 300, 350, 100) + line(100, 100, 300, 300),
+       225,
+       225,
        {250, 200}},
       // Far from both: the detour A-P-B is shorter for the long line below than for the short one.
       {"a click far away from every line", line(100, 200, 200, 200) + line(100, 300, 500, 300), 600, 50, {300, 300}},
@@ -153,8 +169,8 @@ TEST(Picking, TheLineWithTheShortestDetourIsPicked) {
   };
   for (const auto& c : cases) {
     Session s;
-    const auto r = s.run("key Enter\n" + c.lines + "click left 400 390\ntype SM\nclick left " + std::to_string(c.x) + " " +
-                         std::to_string(c.y) + "\n" + kPark);
+    const auto r = s.run("key Enter\n" + c.lines + "click left 400 390\ntype SM\nclick left " + std::to_string(c.x) +
+                         " " + std::to_string(c.y) + "\n" + kPark);
     ASSERT_EQ(r.status, 0) << c.what << r.errors;
     ASSERT_EQ(r.dump["lineCount"], 3) << c.what;
     const auto& l = r.dump["lines"][2];
@@ -187,8 +203,8 @@ TEST(SnapMidpoint, TheSegmentEndsExactlyAtTheMidpoint) {
 
 TEST(SnapMidpoint, TheReadOutCountsFromTheMidpointNotFromTheClick) {
   Session s;
-  const auto r = s.run("key Enter\n" + line(100, 200, 200, 200) + "type SM\nclick left 120 200\nmove 190 160\nmove 190 160\ntexts " +
-                       s.path("t.json") + "\n");
+  const auto r = s.run("key Enter\n" + line(100, 200, 200, 200) +
+                       "type SM\nclick left 120 200\nmove 190 160\nmove 190 160\ntexts " + s.path("t.json") + "\n");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.dump["settings"]["anchorPointX"], 150);
   EXPECT_EQ(r.dump["settings"]["referencePointX"], 150);
@@ -229,8 +245,9 @@ TEST(SnapCenter, WithoutCirclesSCDoesNothing) {
 TEST(SnapIntersection, TheSegmentEndsWhereTheTwoNearestLinesCross) {
   // A horizontal line and a steep one crossing at (200.5, 200), off the pixel grid.
   Session s;
-  const auto r = s.run("key Enter\n" + line(100, 200, 300, 200) + line(150, 100, 251, 300) + "click left 400 380\ntype SI\ntexts " +
-                       s.path("ask.json") + "\nclick left 199 203\ntexts " + s.path("done.json") + "\n" + kPark);
+  const auto r = s.run("key Enter\n" + line(100, 200, 300, 200) + line(150, 100, 251, 300) +
+                       "click left 400 380\ntype SI\ntexts " + s.path("ask.json") + "\nclick left 199 203\ntexts " +
+                       s.path("done.json") + "\n" + kPark);
   ASSERT_EQ(r.status, 0) << r.errors;
   const auto ask = replay::readTexts(s.path("ask.json"));
   EXPECT_TRUE(hasText(ask, 10, 412, 14, "Enter Command SI-Snap Intersection"));
@@ -299,8 +316,8 @@ TEST(SnapAlong, TheSegmentRunsParallelOrPerpendicularToThePickedLine) {
       {"S=", "parallel to the gentle slope", 260, 270, {400, 225}},
       {"S+", "perpendicular to the gentle slope", 260, 270, {400, 350}},
   };
-  const std::string lines = line(100, 300, 300, 300) + line(100, 300, 200, 200) + line(500, 100, 500, 300) +
-                            line(100, 350, 300, 250);
+  const std::string lines =
+      line(100, 300, 300, 300) + line(100, 300, 200, 200) + line(500, 100, 500, 300) + line(100, 350, 300, 250);
   for (const auto& c : cases) {
     Session s;
     const auto r = s.run("key Enter\n" + lines + "click left 350 250\ntype " + c.code + "\nclick left " +

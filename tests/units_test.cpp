@@ -28,7 +28,9 @@ const std::string kZoomedIn = "key Enter\ntype ZI\nclick left 320 210\n";
 const std::string kAtFractions = "move 101 240\nmove 100 240\n";
 
 std::string setUnits(const std::string& name) { return "type DU\ntype " + name + "\nkey Enter\n"; }
-std::string setPlaces(const std::string& n) { return "type DP\n" + (n.empty() ? "" : "type " + n + "\n") + "key Enter\n"; }
+std::string setPlaces(const std::string& n) {
+  return "type DP\n" + (n.empty() ? "" : "type " + n + "\n") + "key Enter\n";
+}
 
 }  // namespace
 
@@ -62,7 +64,7 @@ TEST(Readout, CountsFromTheLastPointWithYUpward) {
     const char* readout;
   } cases[] = {
       {"move 140 160\n", "x 3'-4\"  y 3'-4\""},
-      {"move 60 223\n", "x-3'-4\"  y-1'-11\""},            // a negative distance takes the blank's place
+      {"move 60 223\n", "x-3'-4\"  y-1'-11\""},                // a negative distance takes the blank's place
       {"move 150 150\nmove 100 200\n", "x 0'-0\"  y 0'-0\""},  // back on the point: zero on both axes
   };
   for (const auto& c : cases) {
@@ -99,8 +101,8 @@ TEST(Readout, ADistanceOf32000UnitsOverflowsThatAxisOnly) {
 TEST(CoordinateDisplay, CDHidesTheReadOutButTheCrosshairStillFollows) {
   Session s;
   const auto r = s.run("key Enter\nmove 200 300\ntype CD\ntexts " + s.path("cd.json") + "\nmove 250 320\ntexts " +
-                       s.path("off.json") + "\nscreenshot " +
-                       s.path("off.png") + "\ntype CD\nmove 260 330\ntexts " + s.path("on.json") + "\n");
+                       s.path("off.json") + "\nscreenshot " + s.path("off.png") + "\ntype CD\nmove 260 330\ntexts " +
+                       s.path("on.json") + "\n");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(lastReadout(replay::readTexts(s.path("off.json"))), "");
   const auto off = replay::readPng(s.path("off.png"));
@@ -176,9 +178,8 @@ TEST(DecimalPlaces, OnlyZeroToSixAreTaken) {
     const char* typed;
     int places;  // the shipped configuration has 2
   } cases[] = {
-      {"3", 3}, {"0", 0}, {"6", 6}, {"7", 2}, {"-1", 2}, {"12", 2}, {"2.6", 3},
-      {"5.5", 6},  // halves round to even
-      {"", 0},     // an empty entry is the number 0
+      // 5.5 rounds to the even 6; an empty entry is the number 0.
+      {"3", 3}, {"0", 0}, {"6", 6}, {"7", 2}, {"-1", 2}, {"12", 2}, {"2.6", 3}, {"5.5", 6}, {"", 0},
   };
   for (const auto& c : cases) {
     Session s;
@@ -198,7 +199,7 @@ TEST(DecimalPlaces, AsksAndEndsThroughTheCancelPath) {
   EXPECT_TRUE(hasText(t, 10, 420, 14, "Enter number of decimal places "));
   const auto end = replay::readTexts(s.path("end.json"));
   EXPECT_TRUE(hasText(end, 10, 412, 0, "Enter Command DP-Decimal Places"));  // the command line is erased
-  EXPECT_TRUE(hasText(end, 308, 420, 14, " 0 3.5"));                           // and the offsets redrawn
+  EXPECT_TRUE(hasText(end, 308, 420, 14, " 0 3.5"));                         // and the offsets redrawn
   EXPECT_EQ(r.dump["settings"]["decimalPlaces"], 4);
   EXPECT_EQ(r.dump["settings"]["commandBuffer"], "");
 }
