@@ -192,7 +192,11 @@ bool snapNearestEnd(float& distance, db::Flag quiet, float& x, float& y, bool ri
     }
   }
   distance = best;
-  if (!found) return false;
+  if (!found) {
+    // Every line is on a hidden layer: as with no lines at all, the press gives no point.
+    s.buttonState = 0;
+    return false;
+  }
   x = ex;
   y = ey;
   setSnap(screenX(ex), screenY(ey));

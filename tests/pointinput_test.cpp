@@ -8,6 +8,7 @@
 
 #include "core/database.h"
 #include "input/locate.h"
+#include "input/pick.h"
 #include "input/pointer.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
@@ -269,16 +270,20 @@ class LocateLoop : public ::testing::Test {
 
   // Runs the loop over the steps; once they are used up every keyboard poll gets an Escape, so a loop
   // that wants more input than the script gives ends instead of spinning.
-  bool locate(std::vector<Step> steps, const std::string& prompt, input::LocatedPoint& result,
-              bool setReference = true) {
+  template <class Run>
+  auto drive(std::vector<Step> steps, Run run) {
     steps_ = std::move(steps);
     next_ = 0;
     platform::Backend b;
     b.pump = [this](platform::Device d) { pump(d); };
     platform::useBackend(b);
-    const bool ok = input::locatePoint(prompt, result, setReference);
+    const auto out = run();
     texts_ = platform::display::takeDrawnTexts();
-    return ok;
+    return out;
+  }
+  bool locate(std::vector<Step> steps, const std::string& prompt, input::LocatedPoint& result,
+              bool setReference = true) {
+    return drive(std::move(steps), [&] { return input::locatePoint(prompt, result, setReference); });
   }
   bool shown(const std::string& text, int colour) const {
     for (const auto& t : texts_)
@@ -404,6 +409,47 @@ TEST_F(LocateLoop, TheReferenceStaysWhenTheCommandSaysSo) {
   input::LocatedPoint p;
   ASSERT_TRUE(locate({move(200, 150), press(1), release()}, "Locate", p, false));
   EXPECT_FLOAT_EQ(p.worldX, 200);
+  EXPECT_FLOAT_EQ(db::settings.referencePointX, 0);
+  EXPECT_FLOAT_EQ(db::settings.referencePointY, 400);
+}
+
+// Lines on hidden layers (a negative layer) are never candidates; the layer commands are not built yet, so
+// the tables are filled directly.
+TEST_F(LocateLoop, HiddenLinesGiveNoEndAndAreNeverPicked) {
+  db::appendLine(100, 200, 150, 200, 15, 1);
+  db::appendLine(295, 140, 400, 140, 15, -1);  // hidden, with an end right at the click
+  db::appendLine(300, 300, 300, 100, 15, 1, false);
+  input::LocatedPoint p;
+  ASSERT_TRUE(locate({move(295, 142), press(2), release()}, "Locate first point", p));
+  EXPECT_FLOAT_EQ(p.worldX, 300);
+  EXPECT_FLOAT_EQ(p.worldY, 100);
+
+  int index = 0;
+  float px = 0, py = 0;
+  db::Flag cancelled = db::kFalse;
+  std::string prompt = "Select line ";
+  drive({move(350, 140), press(1), release()}, [&] {
+    input::pickObject(index, px, py, prompt, 0, cancelled);
+    return 0;
+  });
+  EXPECT_EQ(index, 3) << "the hidden line under the click is passed over";
+  EXPECT_EQ(cancelled, db::kFalse);
+  EXPECT_FLOAT_EQ(px, 350);
+  EXPECT_FLOAT_EQ(py, 140);
+}
+
+TEST_F(LocateLoop, WhenEveryLineIsHiddenTheRightButtonGivesNoClick) {
+  // As with no lines at all: the press is not turned into a left click at the cursor.
+  db::appendLine(100, 200, 150, 200, 15, -1);
+  db::settings.clickKind = 3;
+  const bool snapped = drive({move(120, 210), press(2), release()}, [] {
+    input::readPointer();
+    float distance = 0, x = 0, y = 0;
+    return input::snapNearestEnd(distance, db::kFalse, x, y, true);
+  });
+  EXPECT_FALSE(snapped);
+  EXPECT_EQ(db::settings.buttonState & 1, 0);
+  EXPECT_FALSE(input::hasSnap());
   EXPECT_FLOAT_EQ(db::settings.referencePointX, 0);
   EXPECT_FLOAT_EQ(db::settings.referencePointY, 400);
 }
