@@ -10,10 +10,13 @@
 #include "input/locate.h"
 #include "input/pick.h"
 #include "input/pointer.h"
+#include "input/typedentry.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "support/replay.h"
+#include "tools/calculator.h"
 
 using replay::hasText;
 using replay::Session;
@@ -452,4 +455,98 @@ TEST_F(LocateLoop, WhenEveryLineIsHiddenTheRightButtonGivesNoClick) {
   EXPECT_FALSE(input::hasSnap());
   EXPECT_FLOAT_EQ(db::settings.referencePointX, 0);
   EXPECT_FLOAT_EQ(db::settings.referencePointY, 400);
+}
+
+// ---- The typed-entry editor on its own ----
+
+class TypedEntryEditor : public LocateLoop {
+ protected:
+  struct Outcome {
+    bool placed = false;
+    float x = 0, y = 0;
+    db::Flag cancelled = 0;
+    std::string buffer, code;
+  };
+  Outcome edit(const std::string& key, const std::string& prompt, const std::string& code, std::vector<Step> steps,
+               input::EntryFlags flags = {}) {
+    Outcome o;
+    o.code = code;
+    o.placed = drive(std::move(steps), [&] {
+      return input::editTypedEntry(key, o.buffer, prompt, o.code, flags, o.x, o.y, o.cancelled);
+    });
+    return o;
+  }
+};
+
+TEST_F(TypedEntryEditor, APointMovesTheMouseThereUnlessThePointerIsKept) {
+  for (const bool keep : {false, true}) {
+    SetUp();
+    input::pointer.anchorX = 100;
+    input::pointer.anchorY = 200;
+    dev::moveMouseTo(300, 300);
+    input::EntryFlags flags;
+    if (keep) flags.keepPointer = db::kTrue;
+    const auto o = edit("1", "x,y 1", "", typed("0,5") + std::vector<Step>{key("\r")}, flags);
+    ASSERT_TRUE(o.placed) << keep;
+    EXPECT_FLOAT_EQ(o.x, 10) << keep;
+    EXPECT_FLOAT_EQ(o.y, 5) << keep;
+    // The simulated click is at the computed point either way.
+    EXPECT_EQ(db::settings.cursorX, 110) << keep;
+    EXPECT_EQ(db::settings.cursorY, 195) << keep;
+    EXPECT_EQ(db::settings.buttonState, 1) << keep;
+    EXPECT_EQ(input::pointer.typedPointPending, db::kTrue) << keep;
+    EXPECT_EQ(dev::mouse().x, keep ? 300 : 110) << keep;
+    EXPECT_EQ(dev::mouse().y, keep ? 300 : 195) << keep;
+  }
+}
+
+TEST_F(TypedEntryEditor, EqualsInsertsTheCalculatorDisplay) {
+  const std::string saved = calculator::calculatorDisplay;
+  calculator::calculatorDisplay = "12.5";
+  input::pointer.anchorX = 100;
+  input::pointer.anchorY = 200;
+  // "=" typed at the command line opens the entry with the display at once; "," and a y figure follow.
+  auto o = edit("=", "x,y =", "", typed(",3") + std::vector<Step>{key("\r")});
+  EXPECT_TRUE(o.placed);
+  EXPECT_FLOAT_EQ(o.x, 12.5f);
+  EXPECT_FLOAT_EQ(o.y, 3);
+  EXPECT_TRUE(shown("x,y 12.5", 14));
+  EXPECT_TRUE(shown("x,y 12.5,3", 14));
+  // The inserted characters are taken back one by one like typed ones.
+  SetUp();
+  const auto beeps = platform::sound::history().size();
+  o = edit("=", "x,y =", "", {key("\b"), key("\b"), key("\r")});
+  EXPECT_FLOAT_EQ(o.x, 12);
+  EXPECT_TRUE(shown("x,y 12", 14));
+  EXPECT_EQ(platform::sound::history().size(), beeps) << "nothing to beep about: characters were left";
+  calculator::calculatorDisplay = saved;
+}
+
+TEST_F(TypedEntryEditor, DZTakesOnlyTheFirstFigureAndPlacesNoPoint) {
+  const auto o = edit("", "Enter resize factor ", "DZ", typed("1.5,7") + std::vector<Step>{key("\r")});
+  EXPECT_FALSE(o.placed);
+  EXPECT_FLOAT_EQ(o.x, 1.5f);
+  EXPECT_EQ(db::settings.buttonState, 0);
+  EXPECT_EQ(input::pointer.typedPointPending, db::kFalse);
+}
+
+TEST_F(TypedEntryEditor, RawTextIsReturnedUnparsed) {
+  std::string text;
+  const bool ok = drive(typed("3'6,x") + std::vector<Step>{key("\r")}, [&] { return input::readText("Name ", text); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(text, "3'6,x");
+  EXPECT_EQ(db::settings.buttonState, 0) << "raw text never clicks";
+  EXPECT_TRUE(shown("Name 3'6,x", 14));
+}
+
+TEST_F(TypedEntryEditor, EscapeEmptiesTheEntryAndTheCallersCode) {
+  input::pointer.typedPointPending = db::kTrue;
+  const auto o = edit("7", "x,y 7", "ZZ", typed("5") + std::vector<Step>{key("\x1b")});
+  EXPECT_FALSE(o.placed);
+  EXPECT_EQ(o.cancelled, db::kTrue);
+  EXPECT_EQ(o.buffer, "");
+  EXPECT_EQ(o.code, "");
+  EXPECT_EQ(input::pointer.typedPointPending, db::kFalse);
+  EXPECT_TRUE(shown("x,y 75", 0));
+  EXPECT_EQ(db::settings.buttonState, 0);
 }
