@@ -252,3 +252,19 @@ TEST(CursorSize, CZFlipsEveryBit) {
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.dump["settings"]["cursorSize"], 0);
 }
+
+TEST(DrawingUnits, OnThe350RowScreenTheTextsMoveUpWithTheScreenBottom) {
+  Session s;
+  const auto r = s.run("key Enter\nmove 100 200\ntype DU\ntexts " + s.path("t.json") +
+                           "\nkey Esc\nmove 140 160\ntexts " + s.path("after.json") + "\n",
+                       {"--adapter", "5"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto t = replay::readTexts(s.path("t.json"));
+  EXPECT_EQ(lastReadout(t), "") << "nothing is drawn at the 480-row position";
+  EXPECT_TRUE(hasText(t, 2, 341, 14, "x 8'-4\"  y 16'-8\""));
+  EXPECT_TRUE(hasText(t, 10, 341, 3, "Current units =FIF"));
+  EXPECT_TRUE(hasText(t, 10, 298, 15, "Feet-Inches-Fraction   = FIF"));
+  EXPECT_TRUE(hasText(t, 10, 330, 15, "or specify"));
+  EXPECT_TRUE(hasText(t, 10, 290, 14, "Enter units identification "));
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("after.json")), 2, 341, 14, "x 11'-8\"  y 20'-0\""));
+}
