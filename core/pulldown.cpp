@@ -8,7 +8,6 @@
 #include "core/commands.h"
 #include "core/database.h"
 #include "core/menus.h"
-#include "draw/linetool.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -147,13 +146,6 @@ void closeBar() {
   restorePointerRange();
 }
 
-// The line tool draws its rubber band clipped to the drawing area; a band drawn under that clip
-// must be erased under it too, or its end pixel would be left on the frame.
-void keepLineToolClip() {
-  const auto& s = settings;
-  if (linetool::lineInProgress()) d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
-}
-
 void runPicked(const std::string& code) {
   commands::dispatch(upper(code));
   if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
@@ -190,6 +182,9 @@ void passKeyToCommandLine(const std::string& key) {
 
 void pullDownMenu() {
   auto& s = settings;
+  // The line tool leaves the drawing area as the clip window, which would hide the bar.  The
+  // crosshair and a rubber band ending on the top row lie inside that window, so they are drawn
+  // the same with or without it.
   d::resetClip();
   d::setWriteMode(d::WriteMode::Replace);
   mouse::setPointerShape(1);
@@ -206,7 +201,6 @@ void pullDownMenu() {
     if (s.buttonState != 0) break;
     if (s.cursorY > 15) {
       closeBar();
-      keepLineToolClip();
       return;
     }
   }
@@ -227,7 +221,6 @@ void pullDownMenu() {
   }
   closeBar();
   if (!code.empty() && code != "!!") runPicked(code);
-  keepLineToolClip();
   commands::idleTimerStart = platform::clock::secondsSinceMidnight();
 }
 

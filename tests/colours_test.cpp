@@ -168,3 +168,22 @@ TEST(CursorColour, IgnoresLAndRecoloursTheCrosshair) {
     EXPECT_EQ(sc.count(1, kRestY, 400, kRestY, c.colour), 400);
   }
 }
+
+// In the middle of a chain LC keeps the chain: the next segment comes in the new colour, and the
+// prompt is gone from the command area.
+TEST(LineColour, MidChainTheNextSegmentTakesTheNewColour) {
+  Session s;
+  const auto r = s.run("key Enter\n" + click(100, 100) + move(300, 300) + "type LC\n" + move(500, rowY(4)) +
+                       click(500, rowY(4)) + move(300, 301) + move(300, 300) + dump(s, "open.json") +
+                       shot(s, "open.png") + click(300, 300) + move(320, 320));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto open = replay::readJson(s.path("open.json"));
+  EXPECT_EQ(open["settings"]["pointState"], 1);
+  EXPECT_EQ(open["settings"]["currentColour"], 4);
+  const Screen o = replay::readPng(s.path("open.png"));
+  EXPECT_EQ(o.at(200, 200), 7) << "the rubber band is still shown";
+  EXPECT_EQ(o.count(10, 420, 279, 427, 14), 0) << "the prompt is wiped";
+  EXPECT_GT(o.count(284, 412, 500, 419, 4), 40);
+  ASSERT_EQ(r.dump["lines"].size(), 1u);
+  EXPECT_EQ(r.dump["lines"][0], nlohmann::json({100, 100, 300, 300, 4, 1}));
+}

@@ -335,3 +335,19 @@ TEST(PullDownMenu, MemoryMethodShowsTheCurrentChoice) {
   EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 436, 15, "Current method = DISK"));
   EXPECT_EQ(r.dump["settings"]["memoryMethod"], 2);
 }
+
+// A menu closed in the middle of a chain leaves the chain open and nothing on the frame where the
+// rubber band reached the bar's row.
+TEST(PullDownMenu, ChainSurvivesAnEscapedMenu) {
+  Session s;
+  const auto r = s.run("key Enter\n" + click(100, 100) + openAt(200) + move(210, 60) + shot(s, "open.png") +
+                       "key Esc\n" + move(300, 301) + click(300, 300) + move(320, 320) + shot(s, "after.png"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // The line tool's clip window does not hide the lit bar.
+  EXPECT_GT(replay::readPng(s.path("open.png")).count(0, 1, 500, 13, 14), 100);
+  ASSERT_EQ(r.dump["lines"].size(), 1u);
+  EXPECT_EQ(r.dump["lines"][0], nlohmann::json({100, 100, 300, 300, 15, 1}));
+  const Screen a = replay::readPng(s.path("after.png"));
+  for (int x = 1; x <= 638; ++x)
+    if (x != 320) EXPECT_EQ(a.at(x, 14), 15) << "frame at column " << x;
+}

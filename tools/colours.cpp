@@ -8,7 +8,6 @@
 #include "core/menus.h"
 #include "core/numbertext.h"
 #include "core/pulldown.h"
-#include "draw/linetool.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "platform/display.h"
@@ -49,9 +48,11 @@ enum class Outcome { Row, Like, Cancelled };
 int chooseColour(const std::string& commandCode) {
   auto& s = settings;
   const bool forCursor = commandCode == "CC";
-  // Taken away under the clip it was drawn with; it comes back in the colour chosen.
+  // The crosshair is taken away under the clip it was drawn with and shown again on the whole
+  // screen, where the dialogue draws.
   input::hideCrosshair();
   d::resetClip();
+  input::showCrosshair();
   const auto saved = d::saveRect(460, 14, 535, 172);
   drawPaletteBox();
   mouse::setLimitsX(461, 529);
@@ -86,7 +87,6 @@ int chooseColour(const std::string& commandCode) {
   }
   d::restoreRect(460, 14, saved);
   menus::restorePointerRange();
-  if (linetool::lineInProgress()) d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
 
   int colour = -1;
   if (outcome == Outcome::Row) {
@@ -100,6 +100,9 @@ int chooseColour(const std::string& commandCode) {
     input::pickObject(index, px, py, pickPrompt, 0, cancelled);
     if (cancelled != db::kTrue && index > 0) colour = static_cast<int>(std::floor(db::lines.attr[index]));
   }
+  // Drawn once in the old cursor colour and once in the one now in force.  The whole screen stays
+  // the clip window: the messages below must reach the command area even while a chain is open.
+  input::hideCrosshair();
   if (colour < 0) {
     input::wipePrompt(prompt);
     input::showCrosshair();
