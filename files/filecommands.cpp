@@ -188,7 +188,9 @@ void loadDrawing(const std::string& picked, bool typed) {
   db::drawUsageText();
   recovery::markSaved();
   if (report.outOfMemoryForLines) say(10, s.commandLineY + 40, "Out of memory for lines", 15);
-  if (report.damaged) say(10, s.commandLineY + 16, "File damaged, loaded what was readable", 14);
+  // The message area is 33 characters wide: the reason goes on the row below.
+  if (report.damaged) say(10, s.commandLineY + 16, "Drawing file damaged:", 14);
+  if (!report.note.empty()) say(10, s.commandLineY + 24, report.note.substr(0, 33), 14);
 }
 
 void enterFileName(const std::string& code) {

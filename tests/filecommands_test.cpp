@@ -225,3 +225,16 @@ TEST(Quit, YesSavesFirstAndContinueStays) {
   EXPECT_TRUE(s.exists("PLAN.DWG"));
   EXPECT_EQ(r.dump["lineCount"], 3) << "C went back to the drawing";
 }
+
+TEST(DrawingFiles, ADamagedFileLoadsWhatItCanAndSaysSo) {
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
+  std::string bytes = s.readFile("HOUSE.DWG");
+  bytes.resize(bytes.size() - 30);  // cut inside the line columns
+  s.writeFile("HOUSE.DWG", bytes);
+  const auto r = s.run("key Enter\ntype DL\ntype house\nkey Enter\nmove 10 30\ntexts " + s.path("t.json") +
+                       "\nmove 20 30\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 428, 14, "Drawing file damaged:"));
+  EXPECT_LE(r.dump["lineCount"].get<int>(), 1);
+}

@@ -1,7 +1,13 @@
-// TP: the status field makes room while text is typed, and shows the new usage afterwards.
+// TP and the text settings: the status fields follow every change.
 #include "text/textcommands.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/database.h"
+#include "core/menus.h"
+#include "core/numbertext.h"
+#include "input/typedentry.h"
 #include "platform/display.h"
 #include "text/placetext.h"
 
@@ -17,5 +23,45 @@ void textPlace() {
   placeText(0, 0, "", "TP");
   db::drawUsageText();
 }
+
+namespace {
+
+enum class Setting { Size, Angle, Width, Spacing };
+
+void textSettingDialog(Setting which) {
+  namespace d = platform::display;
+  auto& s = db::settings;
+  const char* prompt = which == Setting::Size    ? "Input text size "
+                       : which == Setting::Angle ? "Input text angle "
+                       : which == Setting::Width ? "Input text width factor "
+                                                 : "Input text line spacing ";
+  std::string current;
+  if (which == Setting::Width) current = "Currrent width =" + numbertext::formatNumber(s.textWidthFactor);
+  if (which == Setting::Spacing) current = "Currrent line spacing =" + numbertext::formatNumber(s.textLineSpacing);
+  d::setWriteMode(d::WriteMode::Replace);
+  if (!current.empty()) d::text(10, s.commandLineY + 24, current, 15);
+  std::string entry;
+  const bool entered = input::readText(prompt, entry);
+  if (!current.empty()) d::text(10, s.commandLineY + 24, current, 0);
+  if (!entered) return;
+  const float value = static_cast<float>(numbertext::val(entry));
+  if (which == Setting::Size && !(value > 0)) return;
+  switch (which) {
+    case Setting::Size: s.textSize = std::fabs(value) * 0.125f; break;
+    case Setting::Angle: s.textAngle = value; break;
+    case Setting::Width: s.textWidthFactor = std::fabs(value); break;
+    case Setting::Spacing: s.textLineSpacing = std::fabs(value); break;
+  }
+  // Both fields are written again, whichever setting changed.
+  menus::drawTextSizeField();
+  menus::drawTextAngleField();
+}
+
+}  // namespace
+
+void textSize() { textSettingDialog(Setting::Size); }
+void textAngle() { textSettingDialog(Setting::Angle); }
+void textWidth() { textSettingDialog(Setting::Width); }
+void textLineSpacing() { textSettingDialog(Setting::Spacing); }
 
 }  // namespace text

@@ -6,4 +6,10 @@ namespace text {
 // TP: interactive text entry at a located point, with the usage status rewritten afterwards.
 void textPlace();
 
+// TZ, TA, TW and TL: one value read on the command line; the status fields show the result.
+void textSize();
+void textAngle();
+void textWidth();
+void textLineSpacing();
+
 }  // namespace text
