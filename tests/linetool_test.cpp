@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "support/replay.h"
 
@@ -179,4 +180,43 @@ TEST(LineTool, ThicknessSetsBothOffsetsAndEscapeKeepsThem) {
   const auto kept = b.run("key Enter\ntype TH\ntype 1\nkey Enter\nkey Esc\n" + std::string(kPark));
   EXPECT_FLOAT_EQ(kept.dump["settings"]["doubleLineOffset1"].get<float>(), 0);
   EXPECT_FLOAT_EQ(kept.dump["settings"]["doubleLineOffset2"].get<float>(), 3.5f);
+}
+
+namespace {
+void putFloat(std::string& out, float v) {
+  unsigned char b[4];
+  std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
+  out.append(reinterpret_cast<const char*>(b), 4);
+}
+
+// A layout-4 drawing of n short lines and no units name.
+std::string fullDrawing(int n) {
+  std::string f;
+  for (float v : {24000.0f, 4.0f, 1.0f, 1.0f, 1.0f, static_cast<float>(n), 0.0f, 600.0f, 20.0f, 400.0f, 1.0f,
+                  2.0f, 0.0f})
+    putFloat(f, v);
+  const auto column = [&](auto value) {
+    for (int i = 1; i <= n; ++i) putFloat(f, value(i));
+  };
+  column([](int) { return 15.0f; });
+  column([](int i) { return static_cast<float>(i % 600); });
+  column([](int i) { return 20.0f + static_cast<float>(i % 380); });
+  column([](int i) { return static_cast<float>(i % 600) + 1.0f; });
+  column([](int i) { return 20.0f + static_cast<float>(i % 380); });
+  column([](int) { return 1.0f; });
+  putFloat(f, 0.0f);
+  putFloat(f, 0.0f);
+  return f;
+}
+}  // namespace
+
+TEST(LineTool, AFullTableStoresNothingButTheChainGoesOn) {
+  Session s;
+  s.writeFile("FULL.DWG", fullDrawing(12000));
+  const auto r = s.run("key Enter\ntype DL\ntype full\nkey Enter\nclick left 100 100\nclick left 200 150\n"
+                       "click left 300 100\n" + std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["lineCount"], 12000);
+  EXPECT_EQ(r.dump["settings"]["pointState"], 1) << "the chain continues";
+  EXPECT_FLOAT_EQ(r.dump["settings"]["anchorPointX"].get<float>(), 300.0f);
 }
