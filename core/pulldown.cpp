@@ -1,5 +1,4 @@
-// The pull-down menus: the lit bar, the menu boxes with their highlight and arrow mark, the palette
-// picks, the Config page and the memory method dialogue.
+// The pull-down menus at work: the lit bar, the menu boxes, palette picks, the Config page and MM.
 #include "core/pulldown.h"
 
 #include <algorithm>

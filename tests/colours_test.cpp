@@ -67,8 +67,8 @@ TEST(LineColour, PaletteRowSetsTheColourOfNewLines) {
     const auto r = s.run("key Enter\n" + barColour(4) + move(kRestX, kRestY) + shot(s, "before.png") +
                          texts(s, "flush.json") + c.route + move(c.x, c.y) + shot(s, "open.png") +
                          texts(s, "open.json") + "press left\nrelease left\n" + texts(s, "after.json") +
-                         "press left\nrelease left\n" + dump(s, "after-dump.json") + "key Esc\n" + move(kRestX, kRestY + 1) +
-                         move(kRestX, kRestY) + shot(s, "after.png"));
+                         "press left\nrelease left\n" + dump(s, "after-dump.json") + "key Esc\n" +
+                         move(kRestX, kRestY + 1) + move(kRestX, kRestY) + shot(s, "after.png"));
     ASSERT_EQ(r.status, 0) << r.errors;
     const auto j = replay::readJson(s.path("after-dump.json"));
     EXPECT_EQ(j["settings"]["currentColour"], c.colour);

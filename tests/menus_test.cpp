@@ -1,5 +1,4 @@
-// The pull-down menus as a user meets them: the bar, every menu box, the Config page, palette picks,
-// Escape, picks that run commands, and the memory method dialogue.
+// The pull-down menus as a user meets them: boxes, Config page, palette picks, Escape, picks and MM.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -350,4 +349,23 @@ TEST(PullDownMenu, ChainSurvivesAnEscapedMenu) {
   const Screen a = replay::readPng(s.path("after.png"));
   for (int x = 1; x <= 638; ++x)
     if (x != 320) EXPECT_EQ(a.at(x, 14), 15) << "frame at column " << x;
+}
+
+// A code typed while the pointer rests on the lit bar or in the side strip is not lost: it runs
+// as if typed anywhere else.
+TEST(PullDownMenu, KeysTypedOverTheMenusReachTheCommandLine) {
+  struct Case {
+    const char* name;
+    std::string where;
+  } cases[] = {{"lit bar", move(200, 14)}, {"side strip", "type MF\n" + move(600, 200)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    const auto r = s.run("key Enter\n" + move(300, 300) + c.where + texts(s, "flush.json") + "type ZA\n" +
+                         texts(s, "t.json") + move(300, 300));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.dump["settings"]["lastCommand"], "ZA");
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 412, 14, "Enter Command ZA-Zoom All"));
+    EXPECT_EQ(r.screen.count(0, 1, 500, 13, 14), 0) << "the bar is not left lit";
+  }
 }

@@ -1,5 +1,4 @@
-// The side menu: the menu-file format, MF on and off, row highlight and picks, page switches, and
-// menu files that are missing or short.
+// The side menu: menu-file lines, MF on and off, highlights, picks, page switches and missing files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,9 +45,9 @@ int stripInk(const Screen& sc, int y1, int y2) {
   return n;
 }
 
-std::string menuFile(const std::vector<std::string>& rows, int lines = 40) {
+std::string menuFile(const std::vector<std::string>& rows) {
   std::string s;
-  for (int i = 0; i < lines; ++i) s += (i < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(i)] : "") + "\r\n";
+  for (const auto& row : rows) s += row + "\r\n";
   return s;
 }
 
