@@ -1,6 +1,8 @@
 // Pointer state, crosshair and prompt helpers.
 #include "input/pointer.h"
 
+#include <algorithm>
+
 #include "core/readout.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -38,12 +40,25 @@ void toggleCursor(int x, int y) {
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Xor);
   d::setPenSize(1);
+  // Cut to the drawing area, so that the crosshair covers the same pixels whether or not the line tool's
+  // clip window is in force: drawn under one and taken away under the other it still leaves nothing behind.
+  const int top = 14, bottom = s.drawBottom, right = s.drawRight;
+  auto across = [&](int x1, int x2) {
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, right);
+    if (y >= top && y <= bottom && x1 <= x2) d::line(x1, y, x2, y, s.cursorColour);
+  };
+  auto down = [&](int y1, int y2) {
+    y1 = std::max(y1, top);
+    y2 = std::min(y2, bottom);
+    if (x >= 0 && x <= right && y1 <= y2) d::line(x, y1, x, y2, s.cursorColour);
+  };
   if (s.cursorSize == db::kTrue) {
-    d::line(0, y, s.drawRight, y, s.cursorColour);
-    d::line(x, 14, x, s.drawBottom, s.cursorColour);
+    across(0, right);
+    down(top, bottom);
   } else {
-    d::line(x - 8, y, x + 8, y, s.cursorColour);
-    d::line(x, y - 8, x, y + 8, s.cursorColour);
+    across(x - 8, x + 8);
+    down(y - 8, y + 8);
   }
   d::setWriteMode(mode);
 }

@@ -268,3 +268,41 @@ TEST(DrawingUnits, OnThe350RowScreenTheTextsMoveUpWithTheScreenBottom) {
   EXPECT_TRUE(hasText(t, 10, 290, 14, "Enter units identification "));
   EXPECT_TRUE(hasText(replay::readTexts(s.path("after.json")), 2, 341, 14, "x 11'-8\"  y 20'-0\""));
 }
+
+TEST(Crosshair, LeavesNothingBehindWhenAChainEndsUnderIt) {
+  // During a chain the drawing area is the clip window; the middle click ends the chain and lifts the clip,
+  // and the crosshair drawn before is then taken away without it.
+  struct Case {
+    const char* what;
+    std::string setup;
+    int x, y;                // where the crosshair stands when the chain ends
+    int rx1, ry1, rx2, ry2;  // pixels outside the drawing area that it must leave as they were
+  } cases[] = {
+      {"the small cross at the top edge, over the menu bar", "type CZ\n", 300, 16, 292, 0, 308, 13},
+      {"the full crosshair on the row below the drawing area", "", 300, 408, 0, 408, 639, 408},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    const auto r = s.run("key Enter\n" + c.setup + "move 300 100\nmove 300 101\nscreenshot " + s.path("before.png") +
+                         "\nclick left 100 200\nmove " + at + "\nclick middle\nmove 300 100\nmove 300 101\n");
+    ASSERT_EQ(r.status, 0) << c.what << r.errors;
+    const auto before = replay::readPng(s.path("before.png"));
+    int changed = 0;
+    for (int y = c.ry1; y <= c.ry2; ++y)
+      for (int x = c.rx1; x <= c.rx2; ++x) changed += before.at(x, y) != r.screen.at(x, y);
+    EXPECT_EQ(changed, 0) << c.what;
+  }
+}
+
+TEST(Crosshair, TheSmallCrossIsCutAtTheDrawingAreaEdge) {
+  Session s;
+  const auto r = s.run("key Enter\ntype CZ\nmove 300 100\nmove 300 101\nscreenshot " + s.path("before.png") +
+                       "\nmove 300 16\nmove 300 16\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto before = replay::readPng(s.path("before.png"));
+  for (int y = 8; y <= 13; ++y) EXPECT_EQ(r.screen.at(300, y), before.at(300, y)) << "menu bar row " << y;
+  EXPECT_EQ(r.screen.at(300, 24), 14);
+  EXPECT_EQ(r.screen.at(300, 25), 0);
+  EXPECT_EQ(r.screen.at(292, 16), 14);
+}
