@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/sidemenu.h"
 #include "core/view.h"
 #include "draw/linetool.h"
 #include "input/pointer.h"
@@ -122,7 +123,8 @@ void regenerateScreen(const std::string& code) {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
   d::setPenSize(1);
-  if (code == "RG" || code == "PL" || code == "DZ") {
+  const bool full = code == "RG" || code == "PL" || code == "DZ";
+  if (full) {
     d::resetClip();
     d::clearScreen(0);
     shownFields.clear();
@@ -144,6 +146,8 @@ void regenerateScreen(const std::string& code) {
   linetool::tool.bandShown = db::kFalse;
   db::settings.buttonState = 0;
   input::pointer.typedPointPending = db::kFalse;
+  // A full regeneration cleared the side menu's strip too.
+  if (full && s.sideMenuOn == db::kTrue) loadSideMenu();
   // The crosshair was painted over: it is drawn afresh.
   input::pointer.lastCrosshairX = input::pointer.lastCrosshairY = 0;
   input::showCrosshair();

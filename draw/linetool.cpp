@@ -30,10 +30,13 @@ float toWorldX(float sx) { return sx / settings.zoom - settings.offsetX; }
 float toWorldY(float sy) { return sy / settings.zoom - settings.offsetY; }
 
 void band(int x, int y) {
+  const auto& s = settings;
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Xor);
   d::setPenSize(1);
+  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
   d::line(roundEven(pointer.anchorX), roundEven(pointer.anchorY), x, y, 7);
+  d::resetClip();
   d::setWriteMode(mode);
 }
 
@@ -63,7 +66,7 @@ void drawSegment(float ax, float ay, float nx, float ny) {
   d::setWriteMode(d::WriteMode::Replace);
   d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
   d::line(roundEven(ax), roundEven(ay), roundEven(nx), roundEven(ny), s.currentColour, s.currentLineType);
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  d::resetClip();
 }
 
 // The point being placed: the typed point, or the cursor, replaced by a snap (Ctrl keeps the
@@ -212,7 +215,8 @@ void handleClick() {
   s.referencePointY = toWorldY(static_cast<float>(s.cursorY));
   ++tool.pointState;
   if (tool.pointState == 1) {
-    d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+    // The chain's drawing is clipped to the drawing area as it is drawn (the band and each
+    // segment), so the messages and the read-out below stay visible while a chain is open.
     if (pointer.typedPointPending != db::kTrue) {
       pointer.anchorX = static_cast<float>(s.cursorX);
       pointer.anchorY = static_cast<float>(s.cursorY);
@@ -285,7 +289,7 @@ void joinDoubleCorner() {
   crossing::joinDoubleLineCorner();
   d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
   for (int i : slots) view::drawLineSlot(i, db::attrColour(db::lines.attr[i]), db::attrLineType(db::lines.attr[i]));
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  d::resetClip();
 }
 
 void doubleDraw() {

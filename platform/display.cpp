@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/screenfont.h"
 
@@ -111,6 +112,23 @@ namespace {
 
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
 // first point along the original line, so the dash pattern does not move when a line is clipped.
+// Solid lines in replace mode, the bulk of every repaint: a shallow line is a series of
+// horizontal runs, each written at once.
+void walkSolidRuns(int x1, int y1, int x2, int y2, std::uint8_t c) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
+  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  int remaining = dx + 1, err = dx / 2;
+  while (remaining > 0) {
+    const int run = dy == 0 ? remaining : std::min(remaining, err / dy + 1);
+    if (sx > 0) std::memset(p, c, static_cast<std::size_t>(run));
+    else std::memset(p - (run - 1), c, static_cast<std::size_t>(run));
+    remaining -= run;
+    p += sx * run + stepY;
+    err += dx - run * dy;
+  }
+}
+
 template <bool kXor, bool kDashed>
 void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
@@ -143,7 +161,8 @@ void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long pha
   if (screen.pen <= 1) {
     const auto c = static_cast<std::uint8_t>(colour & 15);
     const bool x = screen.mode == WriteMode::Xor;
-    if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
+    if (solid && !x && std::abs(x2 - x1) >= std::abs(y2 - y1)) walkSolidRuns(x1, y1, x2, y2, c);
+    else if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
     else x ? walk<true, true>(x1, y1, x2, y2, c, pattern, phase) : walk<false, true>(x1, y1, x2, y2, c, pattern, phase);
     return;
   }

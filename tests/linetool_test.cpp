@@ -220,3 +220,13 @@ TEST(LineTool, AFullTableStoresNothingButTheChainGoesOn) {
   EXPECT_EQ(r.dump["settings"]["pointState"], 1) << "the chain continues";
   EXPECT_FLOAT_EQ(r.dump["settings"]["anchorPointX"].get<float>(), 300.0f);
 }
+
+TEST(LineTool, MessagesAndTheReadOutStayVisibleWhileAChainIsOpen) {
+  Session s;
+  const auto r = s.run("key Enter\nclick left 100 200\nmove 300 300\ntype 5\nscreenshot " + s.path("entry.png") +
+                       "\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto entry = replay::readPng(s.path("entry.png"));
+  EXPECT_GT(entry.count(10, 420, 50, 427, 14), 20) << "the typed-point prompt \"x,y 5\"";
+  EXPECT_GT(entry.count(2, 471, 279, 478, 14), 20) << "the read-out";
+}
