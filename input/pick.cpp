@@ -58,14 +58,12 @@ void snapAlong(bool perpendicular) {
   pickObject(index, px, py, prompt, 0, cancelled);
   if (cancelled == db::kTrue || index == 0) {
     cancelSnapPrompt(prompt);
-    commands::cancel();
     return;
   }
   const std::string endPrompt = "Locate end point";
   showPrompt(endPrompt);
   if (!waitForClick()) {
     cancelSnapPrompt(endPrompt);
-    commands::cancel();
     return;
   }
   waitRelease();

@@ -39,6 +39,9 @@ std::string arrowRewrite(const std::string& buffer, const std::string& prompt) {
 TypedResult parse(std::string buffer, bool arrowMode, const std::string& prompt, const std::string& commandCode,
                   float zoom, float anchorX, float anchorY) {
   TypedResult r;
+  // An arrow with no distance typed after it places nothing: the rewrite alone would make ",0" of
+  // it and store a zero-length line at the anchor.
+  if (arrowMode && buffer.size() <= 2) return r;
   if (arrowMode) buffer = arrowRewrite(buffer, prompt);
   if (buffer.empty()) return r;
 

@@ -8,33 +8,21 @@
 using replay::hasText;
 using replay::Screen;
 using replay::Session;
+using replay::click;
+using replay::differingPixels;
+using replay::dump;
+using replay::move;
+using replay::shot;
+using replay::texts;
 
 namespace {
 
-std::string shot(const Session& s, const std::string& name) { return "screenshot " + s.path(name) + "\n"; }
-std::string texts(const Session& s, const std::string& name) { return "texts " + s.path(name) + "\n"; }
-std::string dump(const Session& s, const std::string& name) { return "dump " + s.path(name) + "\n"; }
-std::string move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 // A palette pick on the menu bar: colour c lies at columns 496 + 9c ...
 std::string barColour(int c) { return move(497 + 9 * c, 14) + click(497 + 9 * c, 14) + move(497 + 9 * c, 40); }
 int rowY(int colour) { return 10 * colour + 9; }
 // Row numbers are number texts: a blank before the digits.
 std::string numberText(int n) { return " " + std::to_string(n); }
 
-int differingPixels(const Screen& a, const Screen& b, const std::string& name, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (a.at(x, y) != b.at(x, y)) ++n;
-  if (n) {
-    const std::string base = ::testing::TempDir() + "colours-" + name;
-    replay::writePng(a, base + "-expected.png");
-    replay::writePng(b, base + "-actual.png");
-    ADD_FAILURE() << n << " pixels differ; screens left at " << base << "-{expected,actual}.png";
-  }
-  return n;
-}
 
 const char* kLinePrompt = "Select line color, or L for like";
 // The crosshair rests at (500, 250), below the palette, so that its vertical line runs through it.

@@ -9,32 +9,19 @@
 using replay::hasText;
 using replay::Screen;
 using replay::Session;
+using replay::click;
+using replay::differingPixels;
+using replay::dump;
+using replay::move;
+using replay::shot;
+using replay::texts;
 
 namespace {
 
-std::string shot(const Session& s, const std::string& name) { return "screenshot " + s.path(name) + "\n"; }
-std::string texts(const Session& s, const std::string& name) { return "texts " + s.path(name) + "\n"; }
-std::string dump(const Session& s, const std::string& name) { return "dump " + s.path(name) + "\n"; }
-std::string move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 // The y of side-menu row i and the text row of its label.
 int rowY(int row) { return 10 * row + 10; }
 int labelY(int row) { return 10 * row + 8; }
 
-int differingPixels(const Screen& a, const Screen& b, const std::string& name, int x1 = 0, int y1 = 0,
-                    int x2 = 639, int y2 = 479) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (a.at(x, y) != b.at(x, y)) ++n;
-  if (n) {
-    const std::string base = ::testing::TempDir() + "sidemenu-" + name;
-    replay::writePng(a, base + "-expected.png");
-    replay::writePng(b, base + "-actual.png");
-    ADD_FAILURE() << n << " pixels differ; screens left at " << base << "-{expected,actual}.png";
-  }
-  return n;
-}
 
 // Label-coloured pixels (anything but black and the highlight's white) in the strip's rows.
 int stripInk(const Screen& sc, int y1, int y2) {

@@ -391,6 +391,7 @@ TEST(SnapAlong, EscapeAtEitherPromptLeavesNoPoint) {
     EXPECT_EQ(r.dump["lineCount"], 1) << c.what;
     EXPECT_EQ(r.dump["settings"]["typedPointPending"], 0) << c.what;
     EXPECT_EQ(r.dump["settings"]["snapPointX"], 0) << c.what;
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << c.what << ": the chain goes on, as after SM and SI";
     // No prompt is left on the prompt row.
     EXPECT_EQ(r.screen.count(1, 420, 279, 427, 14), 0) << c.what;
   }

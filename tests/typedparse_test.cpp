@@ -159,11 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{kRight + "2'6", "right 2'6", true, 30, 0},
                       ArrowCase{kLeft + "2'6", "left 2'6", true, -30, 0},
                       ArrowCase{kDown + "1'", "down 1'", true, 0, -12},
-                      // Enter straight after the arrow: the rewritten ",0" is not empty, so the point lands
-                      // on the anchor.
-                      ArrowCase{kRight, "right ", true, 0, 0},
-                      // Backspace can leave less than the key code; nothing of it is read as a distance.
-                      ArrowCase{std::string(1, '\0'), "up ", true, 0, 0}));
+                      // Enter straight after the arrow, or after Backspace ate into the key code: no
+                      // distance, no point (not a zero-length line at the anchor).
+                      ArrowCase{kRight, "right ", false, 0, 0},
+                      ArrowCase{std::string(1, '\0'), "up ", false, 0, 0}));
 
 TEST(TypedParse, ArrowCodeIsNotReadOutsideArrowMode) {
   // Without arrow mode the same text is an ordinary entry: VAL of a zero byte is 0.

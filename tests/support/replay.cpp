@@ -1,6 +1,7 @@
 // The replay test harness: scratch directories, running the program, reading its dump and screens.
 #include "support/replay.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,5 +146,25 @@ bool hasText(const std::vector<DrawnText>& texts, int x, int y, int colour, cons
     if (t.x == x && t.y == y && t.colour == colour && t.text == text) return true;
   return false;
 }
+
+int differingPixels(const Screen& a, const Screen& b, const std::string& name, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (a.at(x, y) != b.at(x, y)) ++n;
+  if (n) {
+    const std::string base = ::testing::TempDir() + name;
+    writePng(a, base + "-expected.png");
+    writePng(b, base + "-actual.png");
+    ADD_FAILURE() << n << " pixels differ; screens left at " << base << "-{expected,actual}.png";
+  }
+  return n;
+}
+
+std::string shot(const Session& s, const std::string& name) { return "screenshot " + s.path(name) + "\n"; }
+std::string texts(const Session& s, const std::string& name) { return "texts " + s.path(name) + "\n"; }
+std::string dump(const Session& s, const std::string& name) { return "dump " + s.path(name) + "\n"; }
+std::string move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+std::string click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 }  // namespace replay

@@ -60,4 +60,16 @@ bool hasText(const std::vector<DrawnText>& texts, int x, int y, int colour, cons
 // Writes the screen as a PNG (used to leave the actual image beside a failing check).
 void writePng(const Screen& screen, const std::string& path);
 
+// Counts the pixels that differ inside a rectangle; when some do, the test fails and both screens
+// are left in the test's temporary directory under `name`, for a person to look at.
+int differingPixels(const Screen& expected, const Screen& actual, const std::string& name, int x1 = 0, int y1 = 0,
+                    int x2 = 639, int y2 = 479);
+
+// Event lines, for scripts built in code.
+std::string shot(const Session& s, const std::string& name);
+std::string texts(const Session& s, const std::string& name);
+std::string dump(const Session& s, const std::string& name);
+std::string move(int x, int y);
+std::string click(int x, int y);
+
 }  // namespace replay
