@@ -25,6 +25,9 @@ void waitRelease() {
   int x, y, b;
   // Only the buttons are watched: the cursor keeps the press position, or the point a snap or a typed
   // entry put there, whatever the mouse does before the release.
+  // A click made up by a typed entry or a snap has no button down to wait for; the next real
+  // press must not be taken for its release.
+  if (held != 0 && (platform::mouse::lastButtons() & held) == 0) return;
   do {
     platform::mouse::read(x, y, b);
   } while (b == held && held != 0);

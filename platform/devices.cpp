@@ -82,6 +82,8 @@ void read(int& x, int& y, int& buttons) {
   buttons = m.buttons;
 }
 
+int lastButtons() { return devices::mouse().buttons; }
+
 void setPosition(int x, int y) {
   devices::moveMouseTo(x, y);
   devices::mouse().moved = false;  // the program moved it: not a user movement

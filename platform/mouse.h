@@ -8,6 +8,8 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 // Reset and detect; false when no driver answers.
 bool reset();
 void read(int& x, int& y, int& buttons);
+// The buttons as the last read found them, without asking the driver again.
+int lastButtons();
 void setPosition(int x, int y);
 void setLimitsX(int minX, int maxX);
 void setLimitsY(int minY, int maxY);

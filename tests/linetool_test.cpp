@@ -50,6 +50,8 @@ TEST(LineTool, ClickedAndTypedChainsAreStoredNormalised) {
        {{100, 200, 300, 200}}},
       {"the middle button ends the chain", "click left 100 200\nclick left 200 200\nclick middle\nclick left 300 300\n",
        {{100, 200, 200, 200}}},
+      {"the middle button right after a typed point ends the chain",
+       "click left 100 200\ntype 50,0\nkey Enter\nclick middle\nclick left 300 300\n", {{100, 200, 150, 200}}},
   };
   for (const auto& c : cases) {
     Session s;

@@ -186,3 +186,19 @@ TEST(ViewCommands, IdleBlankingAndWaking) {
   EXPECT_EQ(r.screen.at(150, 200), 15);  // the line is back
   EXPECT_EQ(r.screen.at(0, 100), 15);    // and the frame
 }
+
+TEST(ViewCommands, RedrawRepaintsTheDrawingAndRegenTheWholeScreen) {
+  Session s;
+  const auto r = s.run(std::string(kOneLine) + "move 300 300\ntexts " + s.path("before.json") + "\ntype RD\ntexts " +
+                       s.path("rd.json") + "\ntype RG\ntexts " + s.path("rg.json") + "\nmove 400 380\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto rd = replay::readTexts(s.path("rd.json"));
+  EXPECT_TRUE(hasText(rd, 10, 4, 0, "File   Snaps   Text   Dimension   Window   Zoom   Edits  Draw"));
+  EXPECT_FALSE(hasText(rd, 284, 460, 14, "Dwg name UNTITLED.DWG")) << "RD leaves the status panels alone";
+  const auto rg = replay::readTexts(s.path("rg.json"));
+  EXPECT_TRUE(hasText(rg, 284, 460, 14, "Dwg name UNTITLED.DWG"));
+  EXPECT_TRUE(hasText(rg, 284, 412, 15, "Line Type= solid, Layer= 1"));
+  EXPECT_TRUE(hasText(rg, 520, 412, 7, "7 8 9 / CL  SIN")) << "and the calculator keypad";
+  EXPECT_EQ(r.screen.count(100, 200, 200, 200, 15), 101);
+  EXPECT_EQ(r.screen.at(400, 200), 14) << "the crosshair is drawn again";
+}
