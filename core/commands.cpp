@@ -45,13 +45,27 @@ std::string shownCommandLine;   // what the command line shows after "Enter Comm
 std::string lastRunCode;        // the code the dispatcher ran last
 bool titleOnlyWhenLines(const std::string& code) { return code == "ER" || code == "OE" || code == "OG"; }
 
-void eraseLastCommand() { db::eraseLast(); }
+// ER and UE end a chain first; the crosshair is lifted around the line they draw in replace mode,
+// or taking the crosshair away later would leave its colour on the line.
+void eraseLastCommand() {
+  if (settings.lineCount <= 0) return;
+  settings.drawingChanged = db::kTrue;
+  linetool::breakChain(false);
+  input::hideCrosshair();
+  db::eraseLast();
+  input::showCrosshair();
+}
 // FL as the line tool runs it after a double-line segment; the corner commands themselves are not
 // built yet, so a typed FL shows its title only.
 void fillet() {
   if (linetool::tool.cornerPending) linetool::joinDoubleCorner();
 }
-void unerase() { db::unerase(); }
+void unerase() {
+  linetool::breakChain(false);
+  input::hideCrosshair();
+  db::unerase();
+  input::showCrosshair();
+}
 
 const std::vector<Command> kTable = {
     {"QU", "-Quit", files::quitProgram, false},
@@ -266,6 +280,8 @@ void cancel() {
   d::fillBox(1, s.drawBottom + 2, 279, s.screenBottom - 1, 0);
   d::setWriteMode(mode);
   commandBuffer.clear();
+  // A cancelled command is no view change the main loop should carry a chain across.
+  lastRunCode.clear();
   input::clearSnap();
   s.clickKind = 0;
   s.buttonState = 0;
@@ -440,7 +456,9 @@ int startup(bool chainBack) {
         dispatch(rawKey.size() == 1 ? upper(rawKey) : rawKey);
         if (rawKey == "\x1b") input::pointer.typedPointPending = db::kFalse;
         input::updateReadout();
-        if (inProgress && s.clickKind != 3 && isViewCommand(lastRunCode)) {
+        // Only a chain the view command's repaint ended is begun again: one that is still open (ZA
+        // with nothing to fit, ZL with no view before) would take the click as a zero-length segment.
+        if (inProgress && !linetool::lineInProgress() && s.clickKind != 3 && isViewCommand(lastRunCode)) {
           input::pointer.snapPointX = (anchorWorldX + s.offsetX) * s.zoom;
           input::pointer.snapPointY = (anchorWorldY + s.offsetY) * s.zoom;
           s.buttonState = 1;

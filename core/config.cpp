@@ -140,6 +140,8 @@ bool readConfig(std::string& error) {
   std::string strs[kItems + 1];
   for (int item = 1; item <= kItems; ++item) {
     const std::string& line = lines[static_cast<std::size_t>(item - 1)];
+    // Items 14 to 17 are reserved: they are kept for writing back and never looked at.
+    if (item >= 14 && item <= 17) continue;
     const Kind k = kindOf(item);
     bool ok = true;
     if (k == Kind::Integer) ok = parseInteger(line, ints[item]);

@@ -92,8 +92,11 @@ void eraseLine(int i) {
 
 std::string usageText() {
   const auto& s = settings;
-  const double l = std::floor(static_cast<double>(s.blockLineCount + s.lineCount) / s.lineCapacity * 1000.0) / 10.0;
-  const double t = std::floor(static_cast<double>(s.textStrokeCount) / std::max(1, s.textStrokeCapacity) * 1000.0) / 10.0;
+  // Single precision, as the DOS program worked it: 3012 of 12000 lines read 25%, not 25.1%.
+  const float l = std::floor(static_cast<float>(s.blockLineCount + s.lineCount) /
+                             static_cast<float>(s.lineCapacity) * 1000.0f) / 10.0f;
+  const float t = std::floor(static_cast<float>(s.textStrokeCount) /
+                             static_cast<float>(std::max(1, s.textStrokeCapacity)) * 1000.0f) / 10.0f;
   return "lines " + numbertext::formatNumber(l) + "% Text" + numbertext::formatNumber(t) + "%";
 }
 
@@ -118,10 +121,10 @@ void eraseLast() {
   auto& s = settings;
   if (s.lineCount <= 0) return;
   --s.lineCount;
-  platform::display::setWriteMode(platform::display::WriteMode::Replace);
-  view::drawLineSlot(s.lineCount + 1, 0, 0);
   s.drawingChanged = kTrue;
   drawUsageText();
+  platform::display::setWriteMode(platform::display::WriteMode::Replace);
+  view::drawLineSlot(s.lineCount + 1, 0, 0);
 }
 
 void unerase() {
@@ -129,10 +132,10 @@ void unerase() {
   const int i = s.lineCount + 1;
   if (s.lineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return;
   ++s.lineCount;
-  platform::display::setWriteMode(platform::display::WriteMode::Replace);
-  view::drawLineSlot(i, 13, 0);
   s.drawingChanged = kTrue;
   drawUsageText();
+  platform::display::setWriteMode(platform::display::WriteMode::Replace);
+  view::drawLineSlot(i, 13, 0);
 }
 
 void clearDrawing() {

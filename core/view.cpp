@@ -208,7 +208,8 @@ void paintEntities() {
   for (int i = 1; i <= s.circleCount; ++i) {
     if (C.layer[i] <= 0) continue;
     const int cx = pixelX(C.cx[i]), cy = pixelY(C.cy[i]) - 14;
-    d::circle(cx, cy, clampPixel(static_cast<double>(C.radius[i]) * s.zoom), 7);
+    // The radius is scaled in single precision before it is rounded, as every mapped value is.
+    d::circle(cx, cy, clampPixel(static_cast<double>(C.radius[i] * s.zoom)), 7);
     d::pixel(cx, cy, 7);
   }
 }
@@ -262,7 +263,10 @@ void zoomWindow() {
   linetool::breakChain(false);
   saveView();
   int x1, y1, x2, y2;
-  if (!box::locateBox(true, x1, y1, x2, y2)) return;
+  if (!box::locateBox(true, x1, y1, x2, y2)) {
+    commands::cancel();
+    return;
+  }
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   float wx1 = static_cast<float>(x1) / s.zoom, wx2 = static_cast<float>(x2) / s.zoom;

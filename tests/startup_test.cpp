@@ -146,6 +146,16 @@ TEST(Startup, StartDirectoryConfigurationWinsOverTheShippedOne) {
   EXPECT_FLOAT_EQ(r.dump["settings"]["textSize"].get<float>(), 1.0f);  // 8 x 0.125
 }
 
+TEST(Startup, ReservedItemsAreSkippedWhateverTheyHold) {
+  Session s;
+  auto lines = goodConfig();
+  for (int item = 14; item <= 17; ++item) lines[static_cast<std::size_t>(item - 1)] = "kept as it is";
+  s.writeFile("config.fil", join(lines));
+  const auto r = s.run("key Enter\nmove 1 20\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["settings"]["currentColour"], 15);
+}
+
 TEST(Startup, MissingConfigurationNamesBothPlacesLookedIn) {
   Session s;
   // A lone copy of the program has no data directory beside it.

@@ -202,3 +202,57 @@ TEST(ViewCommands, RedrawRepaintsTheDrawingAndRegenTheWholeScreen) {
   EXPECT_EQ(r.screen.count(100, 200, 200, 200, 15), 101);
   EXPECT_EQ(r.screen.at(400, 200), 14) << "the crosshair is drawn again";
 }
+
+TEST(ViewCommands, AChainSurvivesOnlyAViewCommandThatRanToItsEnd) {
+  // A chain is open at (100, 200); after the command a click at (300, 300) either ends the first
+  // segment there or, when the chain was ended, starts a new one.
+  struct Case {
+    const char* keys;
+    int lines;
+  } cases[] = {
+      {"type ZI\nkey Esc\n", 0},  // Escape ends the chain, it is not begun again at its old start
+      {"type ZO\nkey Esc\n", 0},
+      {"type PA\nkey Esc\n", 0},
+      {"type ZW\nkey Esc\n", 0},
+      {"type ZA\n", 1},  // nothing to fit and no view before: the chain goes on with no line of
+      {"type ZL\n", 1},  // zero length left at its start
+  };
+  for (const auto& c : cases) {
+    Session s;
+    const auto r = s.run(std::string("key Enter\nclick left 100 200\n") + c.keys + "click left 300 300\n");
+    ASSERT_EQ(r.status, 0) << c.keys << r.errors;
+    EXPECT_EQ(r.dump["lineCount"], c.lines) << c.keys;
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << c.keys;
+    if (c.lines == 1) {
+      EXPECT_EQ(r.dump["lines"][0], nlohmann::json::array({100, 200, 300, 300, 15, 1})) << c.keys;
+    }
+  }
+}
+
+TEST(EraseCommands, EraseLastAndUneraseEndTheChain) {
+  struct Case {
+    const char* code;
+    int lines;
+  } cases[] = {{"ER", 0}, {"UE", 1}};
+  for (const auto& c : cases) {
+    Session s;
+    // One segment of an open chain, then the command, then a click that must start a new chain.
+    const auto r = s.run(std::string("key Enter\nclick left 100 200\nclick left 200 200\ntype ") + c.code +
+                         "\nclick left 300 300\n");
+    ASSERT_EQ(r.status, 0) << c.code << r.errors;
+    EXPECT_EQ(r.dump["lineCount"], c.lines) << c.code;
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << c.code;
+  }
+}
+
+TEST(EraseCommands, TheCrosshairLeavesNoTraceOnAnErasedOrUnerasedLine) {
+  Session s;
+  // The crosshair's upright stands on the line at (150, 200) while ER wipes it and UE brings it back.
+  const auto r = s.run(std::string(kOneLine) + "move 150 300\ntype ER\nmove 400 300\n" + replay::shot(s, "er.png") +
+                       "move 150 300\ntype UE\nmove 400 300\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto er = replay::readPng(s.path("er.png"));
+  EXPECT_EQ(er.count(100, 200, 200, 200, 0), 101);
+  EXPECT_EQ(r.dump["lineCount"], 1);
+  EXPECT_EQ(r.screen.count(100, 200, 200, 200, 13), 101);
+}

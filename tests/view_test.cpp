@@ -84,6 +84,15 @@ TEST_F(ViewTest, LinesArePaintedInTheirColourAndLineType) {
   EXPECT_EQ(row, "##..##..");
 }
 
+TEST_F(ViewTest, CircleRadiusIsRoundedFromTheSinglePrecisionProduct) {
+  // 1.75 x (1 / 0.7) is 2.50000006 exactly but 2.5 in single precision, which rounds to the even 2.
+  db::settings.zoom = 1.0f / 0.7f;
+  circle(140, 140, 1.75f, 1);  // centre on screen (200, 200)
+  paint();
+  EXPECT_EQ(d::pixelAt(202, 200), 7);
+  EXPECT_EQ(d::pixelAt(203, 200), 0);
+}
+
 TEST_F(ViewTest, ThePixelRangeGuard) {
   line(0, 0, 1000, 0, 15, 1);
   db::settings.zoom = 32.0f;
@@ -104,8 +113,21 @@ TEST_F(ViewTest, FarOffLinesCostNothingAndDoNotWrap) {
 TEST(DatabaseOps, UsageTextAndEraseUnerase) {
   db::settings = db::Settings{};
   db::createTables();
-  db::settings.lineCount = 1500;
-  EXPECT_EQ(db::usageText(), "lines  12.5% Text 0%");
+  struct Case {
+    int lines, strokes;
+    const char* text;
+  } cases[] = {
+      {1500, 0, "lines  12.5% Text 0%"},
+      // Worked in single precision: 3012 / 12000 x 1000 is 250.99998, so the figure drops to 25.
+      {3012, 0, "lines  25% Text 0%"},
+      {0, 251, "lines  0% Text 25%"},
+  };
+  for (const auto& c : cases) {
+    db::settings.lineCount = c.lines;
+    db::settings.textStrokeCount = c.strokes;
+    EXPECT_EQ(db::usageText(), c.text) << c.lines << " " << c.strokes;
+  }
+  db::settings.textStrokeCount = 0;
   db::settings.lineCount = 0;
   d::setMode(640, 480);
   db::appendLine(30, 40, 10, 20, 5, 1);  // stored right to left: ends exchanged
