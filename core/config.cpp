@@ -28,7 +28,7 @@ enum class Kind { Integer, Number, String, TwoChars };
 
 Kind kindOf(int item) {
   switch (item) {
-    case 9: case 10: case 11: case 15: case 16: case 18: case 19:
+    case 9: case 10: case 11: case 18: case 19:
       return Kind::Number;
     case 12: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
       return Kind::String;

@@ -286,6 +286,8 @@ void zoomWindow() {
   s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (wx1 + wx2) * s.zoom * 0.5f) / s.zoom;
   s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (wy1 + wy2) * s.zoom * 0.5f) / s.zoom;
   if (!withinPixelRange(computeExtents("ZW"))) {
+    // Nothing is repainted after a refusal, so the window's rubber box is taken away here.
+    box::rubberBox(x1, y1, x2, y2);
     zoomRefused();
     return;
   }

@@ -164,6 +164,17 @@ TEST(ViewCommands, ZoomingBeyondThePixelRangeIsRefused) {
   EXPECT_EQ(r.dump["beeps"][0], nlohmann::json::array({2000, 1}));
 }
 
+TEST(ViewCommands, ARefusedZoomWindowTakesItsBoxAway) {
+  Session s;
+  // A window 3 pixels wide over a drawing that spans the screen would need a zoom past the pixel range.
+  const auto r = s.run("key Enter\nclick left 10 20\nclick left 630 400\nclick middle\ntype ZW\nclick left 300 100\n"
+                       "click left 303 103\nmove 500 300\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_FLOAT_EQ(f(r.dump["settings"]["zoom"]), 1.0f);
+  ASSERT_FALSE(r.dump["beeps"].empty());
+  EXPECT_EQ(r.screen.count(299, 99, 304, 104, 7), 0);
+}
+
 TEST(ViewCommands, AChainContinuesAcrossAZoom) {
   Session s;
   const auto r = s.run("key Enter\nclick left 100 200\nclick left 200 200\ntype ZA\nclick left 400 300\n");
