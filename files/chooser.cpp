@@ -162,7 +162,10 @@ ChooserResult fileChooser(const std::string& code, const std::vector<std::string
         cancelled = done = true;
         break;
       }
-      if (!key.empty()) {
+      // The typed entry takes only printable characters; an extended key, Enter or Backspace as
+      // the first one would go into the name as it is (a zero byte, a carriage return).
+      const bool startsName = key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+      if (startsName) {
         std::string typed;
         if (!input::readText("File name ", typed, key)) {
           cancelled = done = true;

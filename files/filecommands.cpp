@@ -10,6 +10,7 @@
 #include "core/menus.h"
 #include "core/numbertext.h"
 #include "core/view.h"
+#include "draw/linetool.h"
 #include "files/chooser.h"
 #include "files/drawingfile.h"
 #include "files/recovery.h"
@@ -151,9 +152,20 @@ bool saveDrawing(const std::string& name, const std::string& code) {
 
 void resetDrawing() {
   auto& s = settings;
+  // The crosshair and a rubber band are exclusive-or drawings: taken away before the drawing area
+  // is cleared, or the next pointer move would draw them back over the empty area.
+  input::hideCrosshair();
+  linetool::breakChain(false);
   d::setWriteMode(d::WriteMode::Replace);
   d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
   drawingfile::resetDrawingDatabase();
+  // The point entry starts afresh: an open chain's anchor and its pending double-line segments
+  // belonged to the drawing just discarded.
+  linetool::tool.pointState = 0;
+  linetool::tool.bandShown = db::kFalse;
+  linetool::tool.doubleSegmentCount = 0;
+  input::pointer.typedPointPending = db::kFalse;
+  input::clearSnap();
   d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
   db::drawUsageText();
 }
@@ -188,9 +200,21 @@ void loadDrawing(const std::string& picked, bool typed) {
   db::drawUsageText();
   recovery::markSaved();
   if (report.outOfMemoryForLines) say(10, s.commandLineY + 40, "Out of memory for lines", 15);
-  // The message area is 33 characters wide: the reason goes on the row below.
-  if (report.damaged) say(10, s.commandLineY + 16, "Drawing file damaged:", 14);
-  if (!report.note.empty()) say(10, s.commandLineY + 24, report.note.substr(0, 33), 14);
+  if (report.damaged || !report.note.empty()) {
+    // The dispatcher clears the message area as soon as the command ends, so the report waits for
+    // a key, as "not found" does.  The chooser's "Path=" still fills the prompt rows after a record
+    // layout (nothing is regenerated then).
+    d::setWriteMode(d::WriteMode::Replace);
+    d::fillBox(2, s.commandLineY + 8, 279, s.commandLineY + 32, 0);
+    // The message area is 33 characters wide: the reason goes on the row below.
+    const std::string heading = report.damaged ? "Drawing file damaged:" : "";
+    const std::string reason = report.note.substr(0, 33);
+    for (const int colour : {14, 0}) {
+      if (!heading.empty()) say(10, s.commandLineY + 16, heading, colour);
+      if (!reason.empty()) say(10, s.commandLineY + 24, reason, colour);
+      if (colour == 14) waitKey();
+    }
+  }
 }
 
 void enterFileName(const std::string& code) {

@@ -49,10 +49,16 @@ bool hasUnsavedWork() { return gUnsaved; }
 void markSaved() {
   gUnsaved = false;
   gLastWrite = platform::clock::secondsSinceMidnight();
+  // Files written before this save or load hold a drawing that is no longer the one on the
+  // screen; left behind, a killed run would restore them at the next start.
+  removeRecoveryFiles();
 }
 
 void tick() {
-  if (settings.drawingChanged == db::kTrue) gUnsaved = true;
+  // Start-up sets drawingChanged, as the DOS program did, so an untouched empty drawing would
+  // count as work: only a drawing with something in it does.
+  const auto& s = settings;
+  if (s.drawingChanged == db::kTrue && s.lineCount + s.textStrokeCount + s.circleCount > 0) gUnsaved = true;
   if (gSignal != 0) {
     const int sig = gSignal;
     if (gUnsaved) writeRecoveryFiles();
@@ -95,6 +101,11 @@ void restoreSession() {
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, s.commandLineY + 16, "Working... please wait", 15);
   input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
+  // Read back at once: the regeneration of ZA below draws the crosshair where the pointer was last
+  // read, and before any read that is (0, 0), which also means "no crosshair drawn", so it would
+  // never be taken away.
+  input::readPointer();
+  s.buttonState = 0;
   const std::string w = workPrefix();
   std::vector<std::string> nameLines;
   if (platform::files::readLines(w + "name", nameLines) == platform::files::kOk && !nameLines.empty())
@@ -109,8 +120,10 @@ void restoreSession() {
   commands::showEnterCommand();
   platform::files::remove("chaiback");
   platform::files::remove(w + "chaiback");
+  // ZA cleared the read-out with the message area; drawn afresh with the crosshair.
   input::readPointer();
   s.buttonState = 0;
+  input::hideCrosshair();
   input::updateReadout();
   // The restored drawing is still not saved anywhere else: keep it safe.
   gUnsaved = s.lineCount + s.textStrokeCount + s.circleCount > 0;

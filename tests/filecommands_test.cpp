@@ -1,6 +1,7 @@
 // Saving, loading, the name rules, the chooser, quitting and the recovery of unsaved work.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "support/replay.h"
@@ -16,6 +17,24 @@ std::vector<std::string> dirEntries(const Session& s) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(s.dir())) out.push_back(e.path().filename().string());
   return out;
+}
+
+// A version-1 drawing (integer-led records) holding the line (100, 100)-(300, 300).
+std::string recordLayoutDrawing() {
+  std::string f;
+  const auto putInt = [&](std::int16_t v) { f.append(reinterpret_cast<const char*>(&v), 2); };
+  const auto putFloat = [&](float v) {
+    char b[4];
+    std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
+    f.append(b, 4);
+  };
+  putInt(24000);
+  putInt(1);
+  putInt(1);
+  for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 15.0f, 100.0f, 100.0f, 300.0f, 300.0f, 1.0f}) putFloat(v);
+  putInt(0);
+  putInt(0);
+  return f;
 }
 
 bool anyTemporary(const Session& s) {
@@ -107,6 +126,26 @@ TEST(DrawingFiles, LoadReportsAMissingFile) {
   }
 }
 
+TEST(DrawingFiles, ALoadEndsTheChainAndTakesTheCrosshairAwayWithTheOldDrawing) {
+  // A record layout is not drawn after loading, so whatever the load leaves in the drawing area
+  // is the load's own doing.
+  Session s;
+  s.writeFile("OLD.DWG", recordLayoutDrawing());
+  const auto r = s.run("key Enter\nclick left 100 300\nclick left 200 300\nmove 400 300\ntype DL\ntype old\n"
+                       "key Enter\nmove 300 100\nmove 310 100\nmove 300 100\nscreenshot " +
+                       s.path("loaded.png") + "\nclick left 500 100\nmove 510 100\nmove 500 100\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["lines"], nlohmann::json::parse("[[100, 100, 300, 300, 15, 1]]"))
+      << "the first click after the load starts a new chain instead of ending the old one";
+  EXPECT_EQ(r.dump["settings"]["pointState"], 1);
+  EXPECT_FLOAT_EQ(r.dump["settings"]["anchorPointX"].get<float>(), 500.0f);
+  // Only the crosshair at (300, 100) is left: no crosshair at (400, 300), no rubber band from (200, 300).
+  const auto loaded = replay::readPng(s.path("loaded.png"));
+  const int below = loaded.count(1, 101, 638, 407, 0), belowArea = 638 * 307;
+  EXPECT_EQ(belowArea - below, 307) << "only the crosshair's own column below its row";
+  EXPECT_EQ(loaded.count(301, 15, 638, 99, 0), 338 * 85) << "nothing right of the crosshair above its row";
+}
+
 TEST(DrawingFiles, FailedSaveKeepsTheOldFileAndTheDrawing) {
   struct Case {
     std::vector<std::string> args;
@@ -174,6 +213,17 @@ TEST(Chooser, PickingARowLoadsItAndEscapeRestoresTheScreen) {
   EXPECT_EQ(before.screen.count(0, 14, 100, 230, 1), 0) << "the box is gone";
 }
 
+TEST(Chooser, OnlyAKeyWithACharacterStartsATypedName) {
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\n");
+  for (const char* key : {"Right", "Enter", "Backspace"}) {
+    const auto r = s.run(std::string("key Enter\ntype DL\nkey ") + key + "\ntype plan\nkey Enter\nmove 10 30\n");
+    ASSERT_EQ(r.status, 0) << key << r.errors;
+    EXPECT_EQ(r.dump["lineCount"], 2) << key << " is not part of the name";
+    EXPECT_EQ(r.dump["settings"]["drawingName"], "PLAN") << key;
+  }
+}
+
 TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
   Session s;
   const auto killed = s.run(std::string(kDraw) + "signal TERM\n");
@@ -183,8 +233,15 @@ TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
   EXPECT_TRUE(s.exists("chaiback"));
   EXPECT_EQ(killed.dump["lineCount"], 2);
 
-  const auto restored = s.run("texts " + s.path("t.json") + "\nmove 10 30\n");
+  const auto restored = s.run("wait 1\nscreenshot " + s.path("restored.png") + "\ntexts " + s.path("t.json") +
+                              "\nmove 10 30\n");
   ASSERT_EQ(restored.status, 0) << restored.errors;
+  // The crosshair is drawn once, at the centre, and the read-out shows where it is.
+  const auto shot = replay::readPng(s.path("restored.png"));
+  EXPECT_EQ(shot.count(0, 15, 0, 407, 15), 393 - 1) << "the frame's left edge is crossed by the crosshair's row only";
+  EXPECT_EQ(shot.at(320, 100), 14);
+  EXPECT_EQ(shot.at(100, 204), 14);
+  EXPECT_GT(shot.count(2, 471, 279, 478, 14), 20) << "the read-out";
   EXPECT_EQ(restored.dump["lines"], killed.dump["lines"]);
   EXPECT_FALSE(s.exists("chaiback"));
   const auto texts = replay::readTexts(s.path("t.json"));
@@ -194,15 +251,25 @@ TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
   EXPECT_NE(restored.dump["settings"]["zoom"].get<float>(), 1.0f) << "zoomed to fit";
 }
 
-TEST(Recovery, UnsavedWorkIsWrittenEveryFiveMinutesAndNotWithoutChanges) {
-  Session a, b;
-  const auto worked = a.run(std::string(kDraw) + "wait 310\nmove 10 30\n");
-  ASSERT_EQ(worked.status, 0);
-  EXPECT_TRUE(a.exists("plotwork.fil"));
-  EXPECT_TRUE(a.exists("chaiback"));
-  const auto saved = b.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\nwait 310\nsignal TERM\n");
-  EXPECT_EQ(saved.status, 128 + 15);
-  EXPECT_FALSE(b.exists("chaiback")) << "nothing unsaved: nothing to recover";
+TEST(Recovery, UnsavedWorkIsWrittenEveryFiveMinutesAndNothingElseIsLeftToRestore) {
+  const std::string save = "type DS\ntype plan\nkey Enter\n";
+  struct Case {
+    const char* what;
+    std::string events;
+    bool left;
+  } cases[] = {
+      {"five minutes of unsaved work", std::string(kDraw) + "wait 310\nmove 10 30\n", true},
+      {"saved, then five minutes", std::string(kDraw) + save + "wait 310\nsignal TERM\n", false},
+      // The files written before the save hold less than the saved drawing.
+      {"five minutes, then saved", std::string(kDraw) + "wait 310\nmove 10 30\n" + save + "signal TERM\n", false},
+      {"nothing drawn since the start", "key Enter\nwait 310\nmove 10 30\nsignal TERM\n", false},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.run(c.events);
+    EXPECT_EQ(s.exists("chaiback"), c.left) << c.what;
+    EXPECT_EQ(s.exists("plotwork.fil"), c.left) << c.what;
+  }
 }
 
 TEST(Quit, QuitWithoutSavingCleansUp) {
@@ -226,15 +293,27 @@ TEST(Quit, YesSavesFirstAndContinueStays) {
   EXPECT_EQ(r.dump["lineCount"], 3) << "C went back to the drawing";
 }
 
-TEST(DrawingFiles, ADamagedFileLoadsWhatItCanAndSaysSo) {
-  Session s;
-  s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
-  std::string bytes = s.readFile("HOUSE.DWG");
-  bytes.resize(bytes.size() - 30);  // cut inside the line columns
-  s.writeFile("HOUSE.DWG", bytes);
-  const auto r = s.run("key Enter\ntype DL\ntype house\nkey Enter\nmove 10 30\ntexts " + s.path("t.json") +
-                       "\nmove 20 30\n");
-  ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 428, 14, "Drawing file damaged:"));
-  EXPECT_LE(r.dump["lineCount"].get<int>(), 1);
+TEST(DrawingFiles, ADamagedFileLoadsWhatItCanAndSaysSoUntilAKey) {
+  Session saved;
+  saved.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
+  struct Case {
+    const char* layout;
+    std::string bytes;
+  } cases[] = {{"current", saved.readFile("HOUSE.DWG")}, {"record", recordLayoutDrawing()}};
+  for (auto& c : cases) {
+    Session s;
+    c.bytes.resize(c.bytes.size() - 30);  // cut inside the line columns or records
+    s.writeFile("HOUSE.DWG", c.bytes);
+    const auto r = s.run("key Enter\ntype DL\ntype house\nkey Enter\nscreenshot " + s.path("said.png") +
+                         "\ntexts " + s.path("t.json") + "\nkey Space\nmove 10 30\nmove 20 30\nmove 10 30\n");
+    ASSERT_EQ(r.status, 0) << c.layout << r.errors;
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 428, 14, "Drawing file damaged:")) << c.layout;
+    EXPECT_LE(r.dump["lineCount"].get<int>(), 1) << c.layout;
+    // Shown until a key: the message and its reason, with the chooser's "Path=" gone from under them.
+    const auto said = replay::readPng(s.path("said.png"));
+    EXPECT_GT(said.count(10, 428, 279, 435, 14), 50) << c.layout;
+    EXPECT_GT(said.count(10, 436, 279, 443, 14), 50) << c.layout << ": the reason";
+    EXPECT_EQ(said.count(2, 420, 279, 443, 15), 0) << c.layout;
+    EXPECT_EQ(r.screen.count(2, 420, 279, 443, 14), 0) << c.layout << ": gone after the key";
+  }
 }
