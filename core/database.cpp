@@ -130,7 +130,8 @@ void eraseLast() {
 void unerase() {
   auto& s = settings;
   const int i = s.lineCount + 1;
-  if (s.lineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return;
+  // The slot above the drawing belongs to a block when the drawing reaches the block lines.
+  if (s.lineCount + s.blockLineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return;
   ++s.lineCount;
   s.drawingChanged = kTrue;
   drawUsageText();

@@ -147,6 +147,21 @@ TEST(DatabaseOps, UsageTextAndEraseUnerase) {
   EXPECT_EQ(db::settings.lineCount, 3);
 }
 
+TEST(DatabaseOps, UneraseNeverTakesABlockLineIntoTheDrawing) {
+  db::settings = db::Settings{};
+  db::settings.lineCapacity = 3;
+  db::createTables();
+  d::setMode(640, 480);
+  db::appendLine(10, 20, 30, 40, 5, 1);
+  db::appendLine(50, 60, 70, 80, 5, 1);
+  // The top slot holds a loaded block's line, right above the last drawing line.
+  db::settings.blockLineCount = 1;
+  db::lines.x1[3] = 5;
+  db::lines.y1[3] = 6;
+  db::unerase();
+  EXPECT_EQ(db::settings.lineCount, 2);
+}
+
 TEST(DatabaseOps, ClearDrawingRestoresCapacities) {
   db::settings = db::Settings{};
   db::settings.lineCapacity = 11750;
