@@ -68,29 +68,42 @@ TEST(DrawingFiles, NameRules) {
     const char* entry;
     const char* message;  // nullptr: saved
     const char* file;
+    const char* name;  // drawingName afterwards
   } cases[] = {
-      {"abcdefghi", "Only 8 letters allowed in name", nullptr},
-      {"ab cd", "Illegal letter (use A-Z 0-9)", nullptr},
-      {"ab.c#", nullptr, "AB.DWG"},
-      {"sub\\plan_1-b", nullptr, "sub/PLAN_1-B.DWG"},
+      {"abcdefghi", "Only 8 letters allowed in name", nullptr, "UNTITLED"},
+      {"ab cd", "Illegal letter (use A-Z 0-9)", nullptr, "UNTITLED"},
+      {"ab.c#", nullptr, "AB.DWG", "AB"},
+      {"sub\\plan_1-b", nullptr, "sub/PLAN_1-B.DWG", "SUB\\PLAN_1-B"},
+      // With an extension the directory is dropped with it.
+      {"sub\\plan.dwg", nullptr, "PLAN.DWG", "PLAN"},
+      {"", nullptr, "UNTITLED.DWG", "UNTITLED"},  // Enter saves under the drawing's name
   };
   for (const auto& c : cases) {
     Session s;
     std::filesystem::create_directories(s.path("sub"));
-    const auto r = s.run(std::string(kDraw) + "type DS\ntype " + c.entry + "\nkey Enter\nmove 10 30\ntexts " +
+    const std::string entry = *c.entry ? std::string("type ") + c.entry + "\n" : "";
+    const auto r = s.run(std::string(kDraw) + "type DS\n" + entry + "key Enter\nmove 10 30\ntexts " +
                          s.path("t.json") + "\nmove 20 30\n");
     ASSERT_EQ(r.status, 0) << c.entry << r.errors;
     const auto texts = replay::readTexts(s.path("t.json"));
+    EXPECT_TRUE(hasText(texts, 10, 432, 14, "Enter saves as (UNTITLED)")) << c.entry;
+    EXPECT_TRUE(hasText(texts, 10, 432, 0, "Enter saves as (UNTITLED)")) << c.entry << ": the hint is removed";
+    EXPECT_EQ(r.dump["settings"]["drawingName"], c.name) << c.entry;
     if (c.message) {
       EXPECT_TRUE(hasText(texts, 10, 428, 14, c.message)) << c.entry;
       EXPECT_TRUE(hasText(texts, 10, 428, 0, c.message)) << c.entry << ": removed after its time";
       ASSERT_FALSE(r.dump["beeps"].empty());
       EXPECT_EQ(r.dump["beeps"][0], nlohmann::json::array({2000, 1}));
-      EXPECT_EQ(r.dump["settings"]["drawingName"], "UNTITLED") << c.entry;
+      for (const auto& n : dirEntries(s)) EXPECT_EQ(n.find(".DWG"), std::string::npos) << c.entry << ": nothing saved";
     } else {
       EXPECT_TRUE(s.exists(c.file)) << c.entry;
+      EXPECT_TRUE(hasText(texts, 284, 460, 14, std::string("Dwg name ") + c.name + ".DWG")) << c.entry;
     }
   }
+  Session s;
+  std::filesystem::create_directories(s.path("sub"));
+  s.run(std::string(kDraw) + "type DS\ntype sub\\plan.dwg\nkey Enter\n");
+  EXPECT_FALSE(s.exists("sub/PLAN.DWG"));
 }
 
 TEST(DrawingFiles, OverwriteQuestion) {
@@ -102,11 +115,16 @@ TEST(DrawingFiles, OverwriteQuestion) {
     Session s;
     s.writeFile("HOUSE.DWG", "old bytes");
     const auto r = s.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\ntexts " + s.path("t.json") +
-                         "\nkey " + c.key + "\nmove 10 30\n");
+                         "\nkey " + c.key + "\nmove 10 30\ntexts " + s.path("after.json") + "\nmove 20 30\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 420, 14, "(HOUSE.DWG) exists, overwrite?"));
+    const auto asked = replay::readTexts(s.path("t.json"));
+    EXPECT_TRUE(hasText(asked, 10, 420, 14, "(HOUSE.DWG) exists, overwrite?"));
+    EXPECT_TRUE(hasText(asked, 284, 460, 0, "Dwg name UNTITLED.DWG")) << "the old name's field is removed first";
     EXPECT_EQ(s.readFile("HOUSE.DWG") != "old bytes", c.overwritten) << c.key;
     EXPECT_EQ(r.dump["settings"]["drawingName"], "HOUSE") << "the new name stays either way";
+    const auto after = replay::readTexts(s.path("after.json"));
+    EXPECT_TRUE(hasText(after, 10, 420, 0, "(HOUSE.DWG) exists, overwrite?")) << c.key;
+    EXPECT_TRUE(hasText(after, 284, 460, 14, "Dwg name HOUSE.DWG")) << c.key << ": and is shown";
   }
 }
 
@@ -197,20 +215,87 @@ TEST(Chooser, PagesOfEighteenWithMoreAndSortedNames) {
   EXPECT_TRUE(hasText(p3, 7, 26, 7, "B10")) << "More. on the last page returns to the first";
 }
 
-TEST(Chooser, PickingARowLoadsItAndEscapeRestoresTheScreen) {
+TEST(Chooser, TheBoxItsShadowAndTheHighlightSitAtTheirPixels) {
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\n");
+  const auto r = s.run("key Enter\ntype DL\nmove 30 40\nscreenshot " + s.path("box.png") + "\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto box = replay::readPng(s.path("box.png"));
+  struct Probe {
+    int x, y, colour;
+    const char* what;
+  } probes[] = {
+      {2, 100, 1, "the box's left column, outside its frame"},  {3, 100, 15, "the frame's left side"},
+      {71, 100, 15, "the frame's right side"},                  {40, 14, 15, "the frame's top"},
+      {40, 216, 15, "the frame's bottom"},                      {76, 100, 7, "the shadow's right side"},
+      {40, 221, 7, "the shadow's bottom"},                      {77, 100, 0, "right of the shadow"},
+      {74, 19, 7, "the shadow's top"},                          {74, 18, 0, "above the shadow"},
+      {40, 222, 0, "below the shadow"},                         {4, 35, 7, "row 3 highlighted, top left"},
+      {70, 44, 7, "row 3 highlighted, bottom right"},           {40, 34, 1, "row 2 not highlighted"},
+      {40, 45, 1, "row 4 not highlighted"},
+  };
+  for (const auto& p : probes) EXPECT_EQ(box.at(p.x, p.y), p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+}
+
+TEST(Chooser, PickingARowLoadsIt) {
   Session s;
   s.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\n");
   const auto picked = s.run("key Enter\ntype DL\nclick left 30 18\nmove 10 30\n");
   ASSERT_EQ(picked.status, 0) << picked.errors;
   EXPECT_EQ(picked.dump["lineCount"], 2);
   EXPECT_EQ(picked.dump["settings"]["drawingName"], "PLAN");
+}
 
-  const auto before = s.run("key Enter\nmove 600 380\nscreenshot " + s.path("before.png") +
-                            "\ntype DL\nkey Esc\nmove 600 380\n");
-  ASSERT_EQ(before.status, 0);
-  const auto b = replay::readPng(s.path("before.png"));
-  EXPECT_EQ(before.screen.count(0, 14, 100, 230, 1), b.count(0, 14, 100, 230, 1));
-  EXPECT_EQ(before.screen.count(0, 14, 100, 230, 1), 0) << "the box is gone";
+TEST(Chooser, EveryWayOutRestoresTheScreenAndLoadsNothing) {
+  struct Case {
+    const char* code;
+    const char* leave;
+    bool pointerToMiddle;
+  } cases[] = {
+      {"DL", "key Esc", true},
+      {"DL", "click middle 30 100", true},
+      {"DL", "click left 30 207", true},  // "Exit"
+      {"DL", "type pl\nkey Esc", true},  // Escape in the typed name
+      {"RS", "key Esc", false},           // RS leaves the pointer where it was
+  };
+  Session s;
+  s.run(std::string(kDraw) + "type DS\ntype plan\nkey Enter\n");
+  std::filesystem::create_directories(s.path("SCRIPT"));
+  s.writeFile("SCRIPT/RUN.SCR", "");
+  for (const auto& c : cases) {
+    const auto r = s.run(std::string("key Enter\nmove 600 380\nscreenshot ") + s.path("before.png") + "\ntype " +
+                         c.code + "\nscreenshot " + s.path("open.png") + "\n" + c.leave + "\nwait 1\ndump " +
+                         s.path("left.json") + "\nmove 600 380\n");
+    ASSERT_EQ(r.status, 0) << c.leave << r.errors;
+    const auto before = replay::readPng(s.path("before.png"));
+    EXPECT_GT(replay::readPng(s.path("open.png")).count(0, 14, 100, 230, 1), 5000) << c.leave << ": the box was up";
+    EXPECT_EQ(r.screen.count(0, 14, 100, 230, 1), before.count(0, 14, 100, 230, 1)) << c.code << " " << c.leave;
+    EXPECT_EQ(r.screen.count(0, 14, 100, 230, 1), 0) << c.code << " " << c.leave << ": the box is gone";
+    EXPECT_EQ(r.dump["lineCount"], 0) << c.leave;
+    EXPECT_EQ(r.dump["settings"]["drawingName"], "UNTITLED") << c.leave;
+    const auto left = replay::readJson(s.path("left.json"));
+    EXPECT_EQ(left["settings"]["cursorX"] == 320 && left["settings"]["cursorY"] == 204, c.pointerToMiddle)
+        << c.code << " " << c.leave;
+  }
+}
+
+TEST(Chooser, ATypedDirectoryChangesTheLoadPlotListButNamesADrawingForDL) {
+  Session s;
+  s.writeFile("plots/a1.plt", "");
+  s.writeFile("plots/B2.PLT", "");
+  s.writeFile("top.plt", "");
+  const auto r = s.run("key Enter\ntype LP\ntype plots\\\nkey Enter\ntexts " + s.path("lp.json") +
+                       "\nkey Esc\ntype DL\ntype plots\\\nkey Enter\ntexts " + s.path("dl.json") +
+                       "\nkey Enter\nmove 10 30\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto lp = replay::readTexts(s.path("lp.json"));
+  EXPECT_TRUE(hasText(lp, 10, 436, 15, "Path=plots\\")) << "as typed";
+  EXPECT_TRUE(hasText(lp, 7, 16, 7, "A1") || hasText(lp, 7, 16, 1, "A1"));
+  EXPECT_TRUE(hasText(lp, 7, 26, 7, "B2"));
+  EXPECT_FALSE(hasText(lp, 7, 36, 7, "TOP"));
+  EXPECT_TRUE(hasText(lp, 7, 196, 7, "More.ots")) << "characters 3 to 5 of the new wildcard";
+  EXPECT_EQ(r.dump["settings"]["plotDirectory"], "plots");
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("dl.json")), 10, 420, 14, "File (PLOTS\\.DWG) not found"));
 }
 
 TEST(Chooser, OnlyAKeyWithACharacterStartsATypedName) {
