@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/database.h"
 #include "core/numbertext.h"
@@ -132,8 +133,17 @@ bool locateBox(bool windowMode, int& x1, int& y1, int& x2, int& y2) {
   d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
   input::hideCrosshair();
   d::setWriteMode(d::WriteMode::Replace);
-  const int sides[4][4] = {{x1, y1, x1, y2}, {x1, y2, x2, y2}, {x2, y2, x2, y1}, {x2, y1, x1, y1}};
-  for (const auto& side : sides) {
+  // Cut to the drawing area like the rubber box they replace: a typed corner may lie past its edge,
+  // and the sides must not be drawn over the frames, the status fields or the side menu.
+  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  int sides[4][4] = {{x1, y1, x1, y2}, {x1, y2, x2, y2}, {x2, y2, x2, y1}, {x2, y1, x1, y1}};
+  for (auto& side : sides) {
+    // Normalised before it is stored and drawn, so a dashed side shows the same dashes as after a
+    // repaint, which draws every line from its stored first end.
+    if (side[0] > side[2]) {
+      std::swap(side[0], side[2]);
+      std::swap(side[1], side[3]);
+    }
     auto wx = [&](int v) { return static_cast<float>(v) / s.zoom - s.offsetX; };
     auto wy = [&](int v) { return static_cast<float>(v) / s.zoom - s.offsetY; };
     const int slot = db::appendLine(wx(side[0]), wy(side[1]), wx(side[2]), wy(side[3]),
@@ -142,6 +152,7 @@ bool locateBox(bool windowMode, int& x1, int& y1, int& x2, int& y2) {
     d::line(side[0], side[1], side[2], side[3], 0);
     if (slot) d::line(side[0], side[1], side[2], side[3], s.currentColour, s.currentLineType);
   }
+  d::resetClip();
   input::showCrosshair();
   db::drawUsageText();
   return true;

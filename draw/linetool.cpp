@@ -61,10 +61,15 @@ int storeSegment(float ax, float ay, float nx, float ny) {
   return slot;
 }
 
+void clipToDrawingArea() {
+  const auto& s = settings;
+  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+}
+
 void drawSegment(float ax, float ay, float nx, float ny) {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  clipToDrawingArea();
   d::line(roundEven(ax), roundEven(ay), roundEven(nx), roundEven(ny), s.currentColour, s.currentLineType);
   d::resetClip();
 }
@@ -108,18 +113,26 @@ void singleSegment() {
     db::drawUsageText();
     s.drawingChanged = db::kTrue;
     if (tool.arrowPending == db::kTrue) {
+      // The arms are the chain's own drawing and stay inside the drawing area like its segments; the
+      // usage text the arrowhead rewrites lies outside, so it is written again once the clip is lifted.
       const auto& L = db::lines;
+      clipToDrawingArea();
       arrow::addArrowhead(L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot], "LN");
+      d::resetClip();
+      db::drawUsageText();
       tool.arrowPending = db::kFalse;
     }
+    // A segment the full table refused is not drawn either: the screen would show a line that is not
+    // in the drawing.
+    drawSegment(pointer.anchorX, pointer.anchorY, pointer.nextX, pointer.nextY);
   }
-  drawSegment(pointer.anchorX, pointer.anchorY, pointer.nextX, pointer.nextY);
   d::setWriteMode(d::WriteMode::Xor);
   input::showCrosshair();
   tool.pointState = 1;
   pointer.anchorX = pointer.nextX;
   pointer.anchorY = pointer.nextY;
   if (slot) db::normaliseLine(slot);
+  tool.previousDoubleStored = false;  // a corner joins two double segments in a row only
 }
 
 void doubleSegment() {
@@ -129,6 +142,7 @@ void doubleSegment() {
   input::hideCrosshair();
   const float ax = pointer.anchorX, ay = pointer.anchorY, nx = pointer.nextX, ny = pointer.nextY;
   const float z = s.zoom;
+  int stored = 0;
   for (int side = 1; side <= 2; ++side) {
     float dd = side == 1 ? -z * s.doubleLineOffset1 : z * s.doubleLineOffset2;
     double theta = 0;
@@ -137,20 +151,27 @@ void doubleSegment() {
     if (theta == 0 && ny > ay) dd = -dd;
     const float ox = static_cast<float>(dd * std::cos(theta * M_PI / 180.0));
     const float oy = static_cast<float>(dd * std::sin(theta * M_PI / 180.0));
-    if (storeSegment(ax + ox, ay + oy, nx + ox, ny + oy)) s.drawingChanged = db::kTrue;
-    drawSegment(ax + ox, ay + oy, nx + ox, ny + oy);
+    if (storeSegment(ax + ox, ay + oy, nx + ox, ny + oy)) {
+      s.drawingChanged = db::kTrue;
+      drawSegment(ax + ox, ay + oy, nx + ox, ny + oy);
+      ++stored;
+    }
   }
   tool.bandShown = db::kFalse;
   db::drawUsageText();
   tool.pointState = 1;
   pointer.anchorX = nx;
   pointer.anchorY = ny;
-  ++tool.doubleSegmentCount;
-  if (tool.doubleSegmentCount >= 2) {
+  // Only segments stored whole are counted and joined: the corner and the normalisation at the chain's
+  // end work on the last slots, which after a refused segment hold older lines of the drawing.
+  const bool whole = stored == 2;
+  if (whole) ++tool.doubleSegmentCount;
+  if (whole && tool.previousDoubleStored) {
     tool.cornerPending = true;
     commands::dispatch("FL");
     tool.cornerPending = false;
   }
+  tool.previousDoubleStored = whole;
   d::setWriteMode(d::WriteMode::Xor);
   input::showCrosshair();
 }
@@ -162,6 +183,7 @@ void normaliseDoubleSegments() {
     for (int i = first; i <= s.lineCount; ++i) db::normaliseLine(i);
   }
   tool.doubleSegmentCount = 0;
+  tool.previousDoubleStored = false;
 }
 
 }  // namespace
@@ -246,6 +268,7 @@ void breakChain(bool keepBand) {
     if (!keepBand) eraseBand();
     tool.pointState = 0;
     tool.bandShown = db::kFalse;
+    tool.previousDoubleStored = false;
   }
 }
 
@@ -284,12 +307,18 @@ void joinDoubleCorner() {
   auto& s = settings;
   if (s.lineCount < 4) return;
   const int slots[4] = {s.lineCount - 3, s.lineCount - 2, s.lineCount - 1, s.lineCount};
+  // The side lines were drawn cut to the drawing area, so they are taken away the same way: unclipped,
+  // the colour-0 lines would cut the frames and the status area where a side runs past the edge.
   d::setWriteMode(d::WriteMode::Replace);
+  clipToDrawingArea();
   for (int i : slots) view::drawLineSlot(i, 0, 0);
-  crossing::joinDoubleLineCorner();
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  const auto result = crossing::joinDoubleLineCorner();
   for (int i : slots) view::drawLineSlot(i, db::attrColour(db::lines.attr[i]), db::attrLineType(db::lines.attr[i]));
   d::resetClip();
+  // The corner is the fillet command run by the line tool, so a pair it cannot join (parallel sides,
+  // as on a straight run, or a point out of range) gives that command's refusal tone, once per corner.
+  if (result.sideTwo != crossing::JoinResult::Joined || result.sideOne != crossing::JoinResult::Joined)
+    input::beepLong();
 }
 
 void doubleDraw() {

@@ -14,6 +14,9 @@ struct LineToolState {
   int doubleSegmentCount = 0;
   db::Flag arrowPending = db::kFalse;
   bool cornerPending = false;  // the FL run by the line tool joins the double-line corner
+  // The last double segment of the chain has both side lines stored, so the next one may be joined to it:
+  // a segment the full table refused leaves older lines in the slots the corner would take.
+  bool previousDoubleStored = false;
 };
 extern LineToolState tool;
 
@@ -22,7 +25,8 @@ bool lineInProgress();
 void handleClick();
 // Called on every pass of the main loop while no click is pending.
 void trackPointer();
-// Ends a chain before another command runs; eraseBand false leaves the band on the screen.
+// Ends a chain before another command runs; keepBand true (the caller's flag -1) leaves the band
+// on the screen for the caller.
 void breakChain(bool keepBand);
 // Middle click or Escape at the command line.
 void endChain();

@@ -118,6 +118,7 @@ TEST(LineTool, DoubleLinesWithJoinedCorners) {
   // The corner is drawn sharp on the screen, without the cut-off part of the inner line.
   EXPECT_EQ(r2.screen.at(198, 203), 0);
   EXPECT_EQ(r2.screen.at(196, 250), 15);
+  EXPECT_TRUE(r2.dump["beeps"].empty()) << "a corner that can be joined gives no tone";
 
   // Three segments, then the chain ends: the last six slots are normalised (x1 <= x2).
   const auto r3 = three.run(dd + "click left 200 300\nclick left 100 300\nclick middle\n" + kPark);
@@ -129,6 +130,33 @@ TEST(LineTool, DoubleLinesWithJoinedCorners) {
   expectLine(l[3], 196.5f, 203.5f, 196.5f, 296.5f, "second side 2 joined at both ends");
   EXPECT_EQ(r3.dump["settings"]["doubleLineMode"], 0);
   EXPECT_EQ(r3.dump["settings"]["doubleSegmentCount"], 0);
+}
+
+TEST(LineTool, ADoubleCornerThatCannotBeJoinedSoundsTheFilletTone) {
+  // Straight on: both pairs of sides are parallel, so the fillet run by the line tool refuses, once.
+  Session s;
+  const auto r = s.run("key Enter\ntype DD\nclick left 100 200\nclick left 200 200\nclick left 300 200\n" +
+                       std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto l = lines(r);
+  ASSERT_EQ(l.size(), 4u);
+  expectLine(l[1], 100, 203.5f, 200, 203.5f, "the first side 2 is left as it was");
+  expectLine(l[3], 200, 203.5f, 300, 203.5f, "the second side 2 is left as it was");
+  ASSERT_EQ(r.dump["beeps"].size(), 1u);
+  EXPECT_EQ(r.dump["beeps"][0][0], 2000);
+  EXPECT_EQ(r.dump["beeps"][0][1], 2);
+}
+
+TEST(LineTool, TakingADoubleCornerApartLeavesTheFramesWhole) {
+  // Side 2 runs at y 408.5, below the drawing area, where the frame of the command area lies: the
+  // corner wipes the side lines only where they were drawn.
+  Session s;
+  const auto r = s.run("key Enter\ntype DD\nclick left 100 405\nclick left 200 405\nclick left 200 300\n" +
+                       std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(lines(r).size(), 4u);
+  EXPECT_EQ(r.screen.count(90, 408, 210, 408, 2), 121) << "the frame row under the corner";
+  EXPECT_EQ(r.screen.count(100, 405, 199, 405, 15), 100) << "side 1 of the first segment";
 }
 
 TEST(LineTool, ArrowPointerPutsTheHeadAtTheFirstPoint) {
@@ -146,6 +174,18 @@ TEST(LineTool, ArrowPointerPutsTheHeadAtTheFirstPoint) {
   EXPECT_FLOAT_EQ(l[1][4], 15);
   EXPECT_EQ(r.screen.at(106, 98), 15);
   EXPECT_EQ(r.dump["settings"]["arrowPending"], 0);
+}
+
+TEST(LineTool, AnArrowheadAtTheTopEdgeStaysInTheDrawingArea) {
+  // The arms reach up to row 13, the menu bar's last row: only the part inside the drawing area is drawn.
+  Session s;
+  const auto r = s.run("key Enter\ntype AP\nclick left 100 15\nclick left 200 15\n" + std::string(kPark));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto l = lines(r);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_NEAR(l[1][3], 13, 1e-4) << "the upper arm is stored whole";
+  EXPECT_EQ(r.screen.count(100, 0, 110, 13, 15), 0) << "nothing of the arm in the menu bar";
+  EXPECT_EQ(r.screen.at(106, 17), 15) << "the lower arm";
 }
 
 TEST(LineTool, SegmentLineDividesThePickedLine) {
@@ -191,8 +231,9 @@ void putFloat(std::string& out, float v) {
   out.append(reinterpret_cast<const char*>(b), 4);
 }
 
-// A layout-4 drawing of n short lines and no units name.
-std::string fullDrawing(int n) {
+// A layout-4 drawing of n short lines near the top left corner and no units name; `last` replaces the
+// final lines.
+std::string fullDrawing(int n, const std::vector<std::array<float, 4>>& last = {}) {
   std::string f;
   for (float v : {24000.0f, 4.0f, 1.0f, 1.0f, 1.0f, static_cast<float>(n), 0.0f, 600.0f, 20.0f, 400.0f, 1.0f,
                   2.0f, 0.0f})
@@ -200,11 +241,15 @@ std::string fullDrawing(int n) {
   const auto column = [&](auto value) {
     for (int i = 1; i <= n; ++i) putFloat(f, value(i));
   };
+  const int firstLast = n - static_cast<int>(last.size()) + 1;
+  const auto coordinate = [&](int i, std::size_t k, float filler) {
+    return i >= firstLast ? last[static_cast<std::size_t>(i - firstLast)][k] : filler;
+  };
   column([](int) { return 15.0f; });
-  column([](int i) { return static_cast<float>(i % 600); });
-  column([](int i) { return 20.0f + static_cast<float>(i % 380); });
-  column([](int i) { return static_cast<float>(i % 600) + 1.0f; });
-  column([](int i) { return 20.0f + static_cast<float>(i % 380); });
+  column([&](int i) { return coordinate(i, 0, static_cast<float>(i % 20)); });
+  column([&](int i) { return coordinate(i, 1, 20.0f + static_cast<float>(i % 19)); });
+  column([&](int i) { return coordinate(i, 2, static_cast<float>(i % 20) + 1.0f); });
+  column([&](int i) { return coordinate(i, 3, 20.0f + static_cast<float>(i % 19)); });
   column([](int) { return 1.0f; });
   putFloat(f, 0.0f);
   putFloat(f, 0.0f);
@@ -213,14 +258,30 @@ std::string fullDrawing(int n) {
 }  // namespace
 
 TEST(LineTool, AFullTableStoresNothingButTheChainGoesOn) {
-  Session s;
-  s.writeFile("FULL.DWG", fullDrawing(12000));
-  const auto r = s.run("key Enter\ntype DL\ntype full\nkey Enter\nclick left 100 100\nclick left 200 150\n"
-                       "click left 300 100\n" + std::string(kPark));
-  ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.dump["lineCount"], 12000);
-  EXPECT_EQ(r.dump["settings"]["pointState"], 1) << "the chain continues";
-  EXPECT_FLOAT_EQ(r.dump["settings"]["anchorPointX"].get<float>(), 300.0f);
+  // The drawing ends with two vertical and two horizontal lines that a double-line corner would join if
+  // it took the last four slots for the chain's own side lines.
+  const std::vector<std::array<float, 4>> last = {
+      {400, 300, 400, 350}, {420, 300, 420, 350}, {380, 320, 440, 320}, {380, 340, 440, 340}};
+  for (const std::string mode : {"", "type DD\n"}) {
+    const std::string what = mode.empty() ? "single lines" : "double lines";
+    Session s;
+    s.writeFile("FULL.DWG", fullDrawing(12000, last));
+    const auto r = s.run("key Enter\ntype DL\ntype full\nkey Enter\n" + mode +
+                         "click left 100 100\nclick left 200 150\nclick left 300 100\n" + std::string(kPark));
+    ASSERT_EQ(r.status, 0) << what << r.errors;
+    EXPECT_EQ(r.dump["lineCount"], 12000) << what;
+    EXPECT_EQ(r.dump["settings"]["pointState"], 1) << what << ": the chain continues";
+    EXPECT_FLOAT_EQ(r.dump["settings"]["anchorPointX"].get<float>(), 300.0f) << what;
+    EXPECT_EQ(r.dump["settings"]["doubleSegmentCount"], 0) << what << ": no segment was stored";
+    const auto got = lines(r);
+    ASSERT_EQ(got.size(), 12000u) << what;
+    for (std::size_t k = 0; k < last.size(); ++k) {
+      const auto& e = last[k];
+      expectLine(got[got.size() - last.size() + k], e[0], e[1], e[2], e[3], "the drawing's last lines are untouched");
+    }
+    // A refused segment is not drawn: the screen would show lines the drawing does not have.
+    EXPECT_EQ(r.screen.count(120, 60, 290, 200, 15), 0) << what;
+  }
 }
 
 TEST(LineTool, MessagesAndTheReadOutStayVisibleWhileAChainIsOpen) {
