@@ -387,7 +387,7 @@ TEST(DrawingFiles, ADamagedFileLoadsWhatItCanAndSaysSoUntilAKey) {
   } cases[] = {{"current", saved.readFile("HOUSE.DWG")}, {"record", recordLayoutDrawing()}};
   for (auto& c : cases) {
     Session s;
-    c.bytes.resize(c.bytes.size() - 30);  // cut inside the line columns or records
+    c.bytes.resize(c.bytes.size() - 20);  // cut inside the line columns or records
     s.writeFile("HOUSE.DWG", c.bytes);
     const auto r = s.run("key Enter\ntype DL\ntype house\nkey Enter\nscreenshot " + s.path("said.png") +
                          "\ntexts " + s.path("t.json") + "\nkey Space\nmove 10 30\nmove 20 30\nmove 10 30\n");
