@@ -164,6 +164,7 @@ void resetDrawing() {
   linetool::tool.pointState = 0;
   linetool::tool.bandShown = db::kFalse;
   linetool::tool.doubleSegmentCount = 0;
+  linetool::tool.previousDoubleStored = false;
   input::pointer.typedPointPending = db::kFalse;
   input::clearSnap();
   d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
