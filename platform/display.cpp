@@ -112,23 +112,6 @@ namespace {
 
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
 // first point along the original line, so the dash pattern does not move when a line is clipped.
-// Solid lines in replace mode, the bulk of every repaint: a shallow line is a series of
-// horizontal runs, each written at once.
-void walkSolidRuns(int x1, int y1, int x2, int y2, std::uint8_t c) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
-  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
-  int remaining = dx + 1, err = dx / 2;
-  while (remaining > 0) {
-    const int run = dy == 0 ? remaining : std::min(remaining, err / dy + 1);
-    if (sx > 0) std::memset(p, c, static_cast<std::size_t>(run));
-    else std::memset(p - (run - 1), c, static_cast<std::size_t>(run));
-    remaining -= run;
-    p += sx * run + stepY;
-    err += dx - run * dy;
-  }
-}
-
 template <bool kXor, bool kDashed>
 void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
@@ -145,6 +128,8 @@ void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phas
       else *p = c;
     }
     if (kDashed) bit = (bit + 1) & 7;
+    // A plain branch beats branch-free arithmetic here: the minor steps of a line come in a regular
+    // rhythm the predictor learns (measured against a pixel-writing floor in bench/).
     p += major;
     err -= dMinor;
     if (err < 0) {
@@ -161,8 +146,7 @@ void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long pha
   if (screen.pen <= 1) {
     const auto c = static_cast<std::uint8_t>(colour & 15);
     const bool x = screen.mode == WriteMode::Xor;
-    if (solid && !x && std::abs(x2 - x1) >= std::abs(y2 - y1)) walkSolidRuns(x1, y1, x2, y2, c);
-    else if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
+    if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
     else x ? walk<true, true>(x1, y1, x2, y2, c, pattern, phase) : walk<false, true>(x1, y1, x2, y2, c, pattern, phase);
     return;
   }
@@ -277,6 +261,32 @@ void circle(int cx, int cy, int radius, int colour) {
     std::sort(pts.begin(), pts.end());
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     for (auto [px, py] : pts) putPen(px, py, colour);
+    return;
+  }
+  if (screen.mode == WriteMode::Replace && screen.pen <= 1 && lcx - lr >= screen.clipX1 &&
+      lcx + lr <= screen.clipX2 && lcy - lr >= screen.clipY1 && lcy + lr <= screen.clipY2) {
+    // Wholly inside the window: no clip test per pixel.
+    const auto c = static_cast<std::uint8_t>(colour & 15);
+    std::uint8_t* centre = &screen.pixels[static_cast<std::size_t>(cy) * kMaxWidth + cx];
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+      const int xr = x * kMaxWidth, yr = y * kMaxWidth;
+      centre[yr + x] = c;
+      centre[xr + y] = c;
+      centre[xr - y] = c;
+      centre[yr - x] = c;
+      centre[-yr - x] = c;
+      centre[-xr - y] = c;
+      centre[-xr + y] = c;
+      centre[-yr + x] = c;
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
     return;
   }
   if (screen.mode == WriteMode::Replace && screen.pen <= 1) {
