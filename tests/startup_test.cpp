@@ -173,3 +173,29 @@ TEST(Startup, MissingConfigurationNamesBothPlacesLookedIn) {
   EXPECT_NE(err.find(s.path("work")), std::string::npos) << err;
   EXPECT_NE(err.find("lone/bin"), std::string::npos) << err;
 }
+
+TEST(Replay, AnEventTheProgramNeverTakesEndsTheRunNamingItsLine) {
+  Session s;
+  // The press is seen with the key read in the same pass; then, while the button is held, the
+  // program only watches the mouse, so the second key is never read.
+  const auto r = s.run("key Enter\npress left\nkey A\nkey B\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.errors.find("line 4"), std::string::npos) << r.errors;
+}
+
+TEST(Replay, AMalformedEventsFileIsRefusedBeforeStart) {
+  struct Case {
+    const char* events;
+    const char* line;
+  } cases[] = {{"key Enter\nmove 10\n", "line 2"},
+               {"# a comment\n\nclick sideways\n", "line 3"},
+               {"key NoSuchKey\n", "line 1"},
+               {"wait soon\n", "line 1"}};
+  for (const auto& c : cases) {
+    Session s;
+    const auto r = s.run(c.events);
+    EXPECT_EQ(r.status, 2) << c.events;
+    EXPECT_NE(r.errors.find(c.line), std::string::npos) << r.errors;
+    EXPECT_FALSE(s.exists("text1.tmp")) << "refused before the program started";
+  }
+}
