@@ -175,11 +175,6 @@ const std::vector<Command> kTable = {
     {"CL", "-Config Load", nullptr, false},
 };
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void commandLineText(const std::string& text, int colour) {
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Replace);
@@ -325,7 +320,7 @@ void dispatch(const std::string& key) {
   if (key == " ") commandBuffer = lastCommand;
   showCommandLine(commandBuffer);
   if (commandBuffer.size() != 2) return;
-  commandBuffer = upper(commandBuffer);
+  commandBuffer = numbertext::upperCase(commandBuffer);
   lastCommand = commandBuffer;
   const Command* c = findCommand(commandBuffer);
   if (!c) return;
@@ -453,7 +448,7 @@ int startup(bool chainBack) {
         const float anchorWorldX = input::pointer.anchorX / s.zoom - s.offsetX;
         const float anchorWorldY = input::pointer.anchorY / s.zoom - s.offsetY;
         lastRunCode.clear();
-        dispatch(rawKey.size() == 1 ? upper(rawKey) : rawKey);
+        dispatch(rawKey.size() == 1 ? numbertext::upperCase(rawKey) : rawKey);
         if (rawKey == "\x1b") input::pointer.typedPointPending = db::kFalse;
         input::updateReadout();
         // Only a chain the view command's repaint ended is begun again: one that is still open (ZA

@@ -46,22 +46,10 @@ bool load(std::vector<std::string>& lines, std::string& error) {
   }
   loadedFrom = *path;
   std::vector<std::string> raw;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (!f) {
+  if (platform::files::readLines(*path, raw) != platform::files::kOk) {
     error = *path + ": cannot be read";
     return false;
   }
-  std::string cur;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\n') {
-      raw.push_back(cur);
-      cur.clear();
-    } else if (c != '\r') {
-      cur += static_cast<char>(c);
-    }
-  }
-  if (!cur.empty()) raw.push_back(cur);
-  std::fclose(f);
   if (static_cast<int>(raw.size()) < kItems) {
     error = *path + ": item " + std::to_string(raw.size() + 1) + " is missing (the file holds " +
             std::to_string(raw.size()) + " of its 38 items)";

@@ -85,6 +85,11 @@ double val(std::string_view text) {
   return std::strtod(num.c_str(), nullptr);
 }
 
+std::string upperCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 int roundEven(double value) {
   if (!std::isfinite(value)) return 0;
   const double r = std::nearbyint(value);

@@ -15,6 +15,9 @@ std::string formatNumberBare(double value);
 // The decimal value of the longest numeric prefix of a text (blanks before it skipped), 0 if none.
 double val(std::string_view text);
 
+// The text in capitals (ASCII letters only), as command codes and DOS names are compared.
+std::string upperCase(std::string text);
+
 // Rounds to the nearest integer, halves to the even one.
 int roundEven(double value);
 // Rounds to the nearest 16-bit integer value, clamped to -32768..32767.

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "core/database.h"
+#include "core/numbertext.h"
 #include "core/menus.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -59,11 +60,6 @@ const PullDown kConfigPage = {
      "Conf save CS", "Conf load CL", "Exit      !!"}};
 
 constexpr int kFirstPaletteColumn = 505;
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void drawItem(const PullDown& m, int row, bool highlighted) {
   const int g = m.boxLeft;
@@ -146,7 +142,7 @@ void closeBar() {
 }
 
 void runPicked(const std::string& code) {
-  commands::dispatch(upper(code));
+  commands::dispatch(numbertext::upperCase(code));
   if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
 }
 
@@ -171,7 +167,7 @@ void restorePointerRange() {
 }
 
 void passKeyToCommandLine(const std::string& key) {
-  commands::dispatch(key.size() == 1 ? upper(key) : key);
+  commands::dispatch(key.size() == 1 ? numbertext::upperCase(key) : key);
   if (key == "\x1b") input::pointer.typedPointPending = db::kFalse;
   input::updateReadout();
   if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();

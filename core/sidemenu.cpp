@@ -33,11 +33,6 @@ using numbertext::formatNumber;
 // names; 0 at the command line.
 int runningRow = 0;
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 int labelX() { return settings.drawRight + 2; }
 int rowY(int row) { return 10 * row + 8; }
 // Row 40 would land on the frame below the drawing area: only rows that fit above it are drawn.
@@ -216,7 +211,7 @@ void sideMenu() {
     s.cursorY = 200;
     input::updateReadout();
     runningRow = row;
-    commands::dispatch(upper(picked.code));
+    commands::dispatch(numbertext::upperCase(picked.code));
     runningRow = 0;
     if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
     int x, y, buttons;
@@ -232,7 +227,7 @@ void pageSwitch() {
   const SideMenuRow* row = runningRow ? &sidePage.rows[static_cast<std::size_t>(runningRow)] : nullptr;
   const auto slash = row ? row->descriptor.find('/') : std::string::npos;
   input::clearMessageArea();
-  if (!row || upper(row->code) != "MS" || slash == std::string::npos) return;
+  if (!row || numbertext::upperCase(row->code) != "MS" || slash == std::string::npos) return;
   d::resetClip();
   d::setWriteMode(d::WriteMode::Replace);
   d::fillBox(s.drawRight + 1, 0, s.screenRight, s.drawBottom, 0);

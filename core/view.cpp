@@ -220,11 +220,8 @@ void drawLineSlot(int slot, int colour, int lineType) {
   d::line(pixelX(L.x1[slot]), pixelY(L.y1[slot]), pixelX(L.x2[slot]), pixelY(L.y2[slot]), colour, lineType);
 }
 
-void zoomAllFit(const std::string& code) {
+void fitToExtents(const Extents& e) {
   auto& s = settings;
-  d::text(10, s.commandLineY + 33, "Checking size", 15);
-  saveView();
-  const Extents e = computeExtents(code);
   float dx = e.xMax - e.xMin;
   if (dx == 0) dx = 1.0f;
   s.zoom = std::fabs(static_cast<float>(s.drawRight) / dx);
@@ -232,8 +229,18 @@ void zoomAllFit(const std::string& code) {
   if (dy != 0 && static_cast<float>(s.drawBottom - 14) / dy < s.zoom)
     s.zoom = std::fabs(static_cast<float>(s.drawBottom - 14) / dy);
   s.zoom = s.zoom * 0.98f;
+  if (!std::isfinite(s.zoom) || s.zoom == 0) s.zoom = 1;  // extents a damaged file gave
   s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (e.xMax + e.xMin) * s.zoom * 0.5f) / s.zoom;
   s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (e.yMax + e.yMin) * s.zoom * 0.5f) / s.zoom;
+  if (!std::isfinite(s.offsetX) || !std::isfinite(s.offsetY)) s.offsetX = s.offsetY = 0;
+}
+
+void zoomAllFit(const std::string& code) {
+  auto& s = settings;
+  d::text(10, s.commandLineY + 33, "Checking size", 15);
+  saveView();
+  const Extents e = computeExtents(code);
+  fitToExtents(e);
   if (!withinPixelRange(e)) {
     restoreView();
     input::beepShort();

@@ -28,6 +28,8 @@ void paintEntities();
 // Draws one line slot on the whole-screen viewport in the given colour and line type.
 void drawLineSlot(int slot, int colour, int lineType);
 
+// Centres the extents in the drawing area with a 2% margin (the fit of ZA and of a loaded drawing).
+void fitToExtents(const Extents& e);
 // The zoom-all fit used by ZA, the plot load ("LP") and the drawing resize ("DZ").
 void zoomAllFit(const std::string& code);
 

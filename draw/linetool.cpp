@@ -26,8 +26,6 @@ using db::settings;
 using input::pointer;
 using numbertext::roundEven;
 
-float toWorldX(float sx) { return sx / settings.zoom - settings.offsetX; }
-float toWorldY(float sy) { return sy / settings.zoom - settings.offsetY; }
 
 void band(int x, int y) {
   const auto& s = settings;
@@ -55,7 +53,7 @@ void clearUsageBox() {
 // Stores one segment in screen pixels (not normalised) and draws it; returns the slot or 0.
 int storeSegment(float ax, float ay, float nx, float ny) {
   const auto& s = settings;
-  const int slot = db::appendLine(toWorldX(ax), toWorldY(ay), toWorldX(nx), toWorldY(ny),
+  const int slot = db::appendLine(view::screenToWorldX(ax), view::screenToWorldY(ay), view::screenToWorldX(nx), view::screenToWorldY(ny),
                                   db::makeAttr(s.currentColour, s.currentLineType),
                                   static_cast<float>(s.currentLayer), false);
   return slot;
@@ -233,8 +231,8 @@ void trackPointer() {
 void handleClick() {
   auto& s = settings;
   if (s.currentColour == 0) return;
-  s.referencePointX = toWorldX(static_cast<float>(s.cursorX));
-  s.referencePointY = toWorldY(static_cast<float>(s.cursorY));
+  s.referencePointX = view::screenToWorldX(static_cast<float>(s.cursorX));
+  s.referencePointY = view::screenToWorldY(static_cast<float>(s.cursorY));
   ++tool.pointState;
   if (tool.pointState == 1) {
     // The chain's drawing is clipped to the drawing area as it is drawn (the band and each

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/database.h"
+#include "core/numbertext.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
@@ -18,11 +19,6 @@ namespace d = platform::display;
 using db::settings;
 
 constexpr int kRows = 18;
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // DOS saw only 8.3 names.
 bool isDosName(const std::string& n) {
@@ -113,7 +109,7 @@ std::vector<std::string> chooserEntries(const std::string& wildcard) {
   std::vector<std::string> out;
   for (const std::string& name : platform::files::list(wildcard)) {
     if (!isDosName(name)) continue;
-    std::string e = upper(name);
+    std::string e = numbertext::upperCase(name);
     e.resize(12, ' ');
     out.push_back(e);
   }
@@ -132,7 +128,7 @@ ChooserResult fileChooser(const std::string& code, const std::vector<std::string
     if (names) {
       box.x = 67;
       for (const std::string& n : *names) {
-        std::string e = upper(n) + ".";
+        std::string e = numbertext::upperCase(n) + ".";
         e.resize(12, ' ');
         box.entries.push_back(e);
       }
@@ -213,7 +209,7 @@ ChooserResult fileChooser(const std::string& code, const std::vector<std::string
   if (code == "BP" || code == "BU") {
     result.name = result.name.substr(0, result.name.find('.'));
   } else {
-    result.name = upper(result.name);
+    result.name = numbertext::upperCase(result.name);
     if (code == "BL" && result.name.find_first_of("\\:") == std::string::npos) result.name = "BLK\\" + result.name;
   }
   return result;

@@ -29,11 +29,6 @@ namespace {
 namespace d = platform::display;
 using db::settings;
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string waitKey() {
   for (;;) {
     const std::string k = platform::keyboard::readKey();
@@ -67,23 +62,6 @@ bool legalBareName(const std::string& bare) {
   return std::all_of(bare.begin(), bare.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
   });
-}
-
-// The view fit of a loaded drawing, from the extents stored in its file.
-void fitView(const float e[4]) {
-  auto& s = settings;
-  const float xmin = e[0], xmax = e[1], ymin = e[2], ymax = e[3];
-  float dx = xmax - xmin;
-  if (dx == 0) dx = 1;
-  s.zoom = std::fabs(static_cast<float>(s.drawRight) / dx);
-  const float dy = ymax - ymin;
-  if (dy != 0 && static_cast<float>(s.drawBottom - 14) / dy < s.zoom)
-    s.zoom = std::fabs(static_cast<float>(s.drawBottom - 14) / dy);
-  s.zoom = s.zoom * 0.98f;
-  if (!std::isfinite(s.zoom) || s.zoom == 0) s.zoom = 1;  // a damaged file's extents
-  s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (xmax + xmin) * s.zoom * 0.5f) / s.zoom;
-  s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (ymax + ymin) * s.zoom * 0.5f) / s.zoom;
-  if (!std::isfinite(s.offsetX) || !std::isfinite(s.offsetY)) s.offsetX = s.offsetY = 0;
 }
 
 // What a failed save shows; the drawing and the old file are kept (the DOS program ended here).
@@ -122,11 +100,11 @@ bool saveDrawing(const std::string& name, const std::string& code) {
   auto& s = settings;
   std::string file = name;
   if (file.find('.') == std::string::npos) file += ".dwg";
-  file = upper(file);
+  file = numbertext::upperCase(file);
   if (platform::files::exists(file)) {
     const std::string question = "(" + file + ") exists, overwrite?";
     say(10, s.commandLineY + 8, question, 14);
-    const std::string key = upper(waitKey());
+    const std::string key = numbertext::upperCase(waitKey());
     say(10, s.commandLineY + 8, question, 0);
     if (key != "Y" && key != "O") {
       menus::drawNameField();
@@ -173,7 +151,7 @@ void resetDrawing() {
 
 void loadDrawing(const std::string& picked, bool typed) {
   auto& s = settings;
-  const std::string name = typed ? upper(picked) + ".DWG" : upper(picked);
+  const std::string name = typed ? numbertext::upperCase(picked) + ".DWG" : numbertext::upperCase(picked);
   if (!platform::files::exists(name)) {
     const std::string message = "File (" + name + ")" + " not found";
     say(10, s.commandLineY + 8, message, 14);
@@ -194,7 +172,8 @@ void loadDrawing(const std::string& picked, bool typed) {
   platform::mouse::setLimitsX(0, s.screenWidth - 1);
   platform::mouse::setLimitsY(14, s.drawBottom + 1);
   say(10, s.commandLineY + 33, progress, 0);
-  if (report.version == 4) fitView(report.extents);
+  if (report.version == 4)
+    view::fitToExtents({report.extents[0], report.extents[1], report.extents[2], report.extents[3]});
   pointerToMiddle();
   if (report.version == 4) menus::regenerateScreen("RG");
   else menus::drawNameField();
@@ -238,7 +217,7 @@ void enterFileName(const std::string& code) {
         bare = bare.substr(0, dot);
         entry = bare;  // a typed drive or directory survives only without an extension
       }
-      bare = upper(bare);
+      bare = numbertext::upperCase(bare);
       if (bare.size() > 8) {
         nameError("Only 8 letters allowed in name");
         return;
@@ -251,9 +230,9 @@ void enterFileName(const std::string& code) {
     if (code == "DS") {
       if (!entry.empty()) {
         menus::eraseNameField();
-        s.drawingName = upper(entry);
+        s.drawingName = numbertext::upperCase(entry);
       }
-      saveDrawing(entry.empty() ? s.drawingName : upper(entry), "DS");
+      saveDrawing(entry.empty() ? s.drawingName : numbertext::upperCase(entry), "DS");
     }
     // BS: the block writer is not built yet.
     pointerToMiddle();
@@ -276,14 +255,14 @@ void quitProgram() {
   auto& s = settings;
   const std::string question = "QUIT!!  Save drawing first?";
   say(10, s.commandLineY + 8, question, 14);
-  const std::string key = upper(waitKey());
+  const std::string key = numbertext::upperCase(waitKey());
   say(10, s.commandLineY + 8, question, 0);
   if (key == "Y") {
     commands::showCommandLine("DS-Drawing Save");
     enterFileName("DS");
   }
   say(10, s.commandLineY + 8, "(Q)uit or (C)ontinue", 14);
-  if (upper(waitKey()) != "Q") return;
+  if (numbertext::upperCase(waitKey()) != "Q") return;
   text::closeAndRemoveJournal();
   recovery::removeRecoveryFiles();
   platform::exitProgram(0);

@@ -7,6 +7,7 @@
 
 #include "core/commands.h"
 #include "core/numbertext.h"
+#include "core/view.h"
 #include "edit/crossing.h"
 #include "input/pointer.h"
 #include "platform/keyboard.h"
@@ -15,10 +16,10 @@ namespace input {
 namespace {
 using db::settings;
 
-float worldX(float sx) { return sx / settings.zoom - settings.offsetX; }
-float worldY(float sy) { return sy / settings.zoom - settings.offsetY; }
-float screenX(float wx) { return (wx + settings.offsetX) * settings.zoom; }
-float screenY(float wy) { return (wy + settings.offsetY) * settings.zoom; }
+using view::screenToWorldX;
+using view::screenToWorldY;
+using view::worldToScreenX;
+using view::worldToScreenY;
 
 // Polls pointer, read-out and keyboard until a press; false on Escape.
 bool waitForClick() {
@@ -142,8 +143,8 @@ void pickObject(int& index, float& pickX, float& pickY, std::string& prompt, int
     waitRelease();
   }
   wipePrompt(prompt);
-  pickX = worldX(static_cast<float>(s.cursorX));
-  pickY = worldY(static_cast<float>(s.cursorY));
+  pickX = screenToWorldX(static_cast<float>(s.cursorX));
+  pickY = screenToWorldY(static_cast<float>(s.cursorY));
   const int found = nearestLine(pickX, pickY, exclude);
   if (found) index = found;
   s.buttonState = 0;
@@ -166,7 +167,7 @@ bool snapNearestEnd(float& distance, db::Flag quiet, float& x, float& y, bool ri
   }
   waitRelease();
   s.buttonState = 0;
-  const float px = worldX(static_cast<float>(s.cursorX)), py = worldY(static_cast<float>(s.cursorY));
+  const float px = screenToWorldX(static_cast<float>(s.cursorX)), py = screenToWorldY(static_cast<float>(s.cursorY));
   s.buttonState = 1;
   const auto& L = db::lines;
   float best = 32000.0f;
@@ -197,7 +198,7 @@ bool snapNearestEnd(float& distance, db::Flag quiet, float& x, float& y, bool ri
   }
   x = ex;
   y = ey;
-  setSnap(screenX(ex), screenY(ey));
+  setSnap(worldToScreenX(ex), worldToScreenY(ey));
   s.referencePointX = ex;
   s.referencePointY = ey;
   if (s.cursorX > s.drawRight) setPointer(s.drawRight - 15, s.cursorY);
@@ -227,7 +228,7 @@ void snapMidpoint() {
     return;
   }
   const auto& L = db::lines;
-  setSnap(screenX((L.x1[index] + L.x2[index]) / 2), screenY((L.y1[index] + L.y2[index]) / 2));
+  setSnap(worldToScreenX((L.x1[index] + L.x2[index]) / 2), worldToScreenY((L.y1[index] + L.y2[index]) / 2));
   updateReadout();
   s.buttonState = 1;
   clearMessageArea();
@@ -248,8 +249,8 @@ void snapCenter() {
   s.buttonState = 1;
   int best = 32000, chosen = 0;
   for (int c = 1; c <= s.circleCount; ++c) {
-    const float dx = screenX(db::circles.cx[c]) - static_cast<float>(s.cursorX);
-    const float dy = screenY(db::circles.cy[c]) - static_cast<float>(s.cursorY);
+    const float dx = worldToScreenX(db::circles.cx[c]) - static_cast<float>(s.cursorX);
+    const float dy = worldToScreenY(db::circles.cy[c]) - static_cast<float>(s.cursorY);
     const int dist = numbertext::roundEven(std::sqrt(dx * dx + dy * dy));
     if (dist < best) {
       best = dist;
@@ -257,7 +258,7 @@ void snapCenter() {
     }
   }
   if (chosen) {
-    setSnap(screenX(db::circles.cx[chosen]), screenY(db::circles.cy[chosen]));
+    setSnap(worldToScreenX(db::circles.cx[chosen]), worldToScreenY(db::circles.cy[chosen]));
     setPointer(s.cursorX, s.cursorY);
   }
   wipePrompt(prompt);
@@ -283,7 +284,7 @@ void snapIntersection() {
   std::optional<crossing::Point> p;
   if (first && second && first != second) p = lineCrossing(first, second);
   if (p && crossing::withinScreenRange(*p)) {
-    setSnap(screenX(p->x), screenY(p->y));
+    setSnap(worldToScreenX(p->x), worldToScreenY(p->y));
     s.buttonState = 1;
   } else {
     beepLong();
