@@ -13,6 +13,9 @@ if grep -rn --include='*.cpp' --include='*.h' -E '#include\s*[<"]SDL' . --exclud
   exit 1
 fi
 
+echo "== floors: no folder includes one above it"
+scripts/floors.sh
+
 echo "== build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

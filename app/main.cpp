@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 #include <string>
 
-#include "core/commands.h"
-#include "core/dump.h"
+#include "app/dump.h"
+#include "app/startup.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/ems.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "ui/mainloop.h"
 #ifdef KORVANE_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -116,15 +117,13 @@ int main(int argc, char** argv) {
   if (headless) {
     std::vector<platform::headless::Event> events;
     if (!eventsPath.empty()) {
-      std::ifstream in(eventsPath, std::ios::binary);
-      if (!in) {
+      std::vector<std::uint8_t> bytes;
+      if (platform::files::readHostFile(eventsPath, bytes) != platform::files::kOk) {
         std::fprintf(stderr, "korvane: cannot read %s\n", eventsPath.c_str());
         return 2;
       }
-      std::stringstream text;
-      text << in.rdbuf();
       std::string error;
-      if (!platform::headless::parseEvents(text.str(), events, error)) {
+      if (!platform::headless::parseEvents(std::string(bytes.begin(), bytes.end()), events, error)) {
         std::fprintf(stderr, "korvane: %s: %s\n", eventsPath.c_str(), error.c_str());
         return 2;
       }
@@ -136,18 +135,12 @@ int main(int argc, char** argv) {
   } else {
 #ifdef KORVANE_HAVE_SDL
     if (!platform::sdl::start()) return 1;
-    // Closing the window asks to quit the way the user would: Esc, then the quit command.
-    platform::hooks().closeRequested = [] {
-      platform::devices::pressKey("\x1b");
-      platform::devices::pressKey("Q");
-      platform::devices::pressKey("U");
-    };
 #else
     std::fprintf(stderr, "korvane: built without a window system; use --headless\n");
     return 1;
 #endif
   }
-  const int status = commands::startup(false);
+  const int status = app::startup();
   if (status != 0) platform::exitProgram(status);
   commands::mainLoop();
 }

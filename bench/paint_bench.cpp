@@ -1,10 +1,11 @@
-// Repaint speed: a full paintEntities of full tables, against cairo and a pixel-writing floor.
+// Repaint speed: a full clear and paintEntities of full tables, against cairo and a pixel-writing floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -77,10 +78,17 @@ long pixelsCovered() {
   return n;
 }
 
+// The drawing area as every repaint (RD, RG, the view commands) clears and clips it.
+void clearAndClipDrawingArea() {
+  const auto& s = db::settings;
+  d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
+  d::setClip(0, 14, s.drawRight, s.drawBottom);
+}
+
 void BM_PaintEntities(benchmark::State& state) {
   fillDrawing();
   for (auto _ : state) {
-    d::setClip(0, 14, 639, 407);
+    clearAndClipDrawingArea();
     view::paintEntities();
     d::resetClip();
     benchmark::DoNotOptimize(d::frame());
@@ -88,6 +96,17 @@ void BM_PaintEntities(benchmark::State& state) {
   state.counters["lines"] = 12000;
 }
 BENCHMARK(BM_PaintEntities)->Unit(benchmark::kMicrosecond);
+
+// The clearing alone, the part of a repaint that does not depend on the drawing.
+void BM_ClearDrawingArea(benchmark::State& state) {
+  fillDrawing();
+  for (auto _ : state) {
+    clearAndClipDrawingArea();
+    d::resetClip();
+    benchmark::DoNotOptimize(d::frame());
+  }
+}
+BENCHMARK(BM_ClearDrawingArea)->Unit(benchmark::kMicrosecond);
 
 // Only the 12000 lines, through the same pixel path: the figure compared with cairo and the floor.
 void BM_OurLines(benchmark::State& state) {
@@ -101,6 +120,18 @@ void BM_OurLines(benchmark::State& state) {
   state.counters["pixels"] = static_cast<double>(pixelsCovered());
 }
 BENCHMARK(BM_OurLines)->Unit(benchmark::kMicrosecond);
+
+// The same lines all dashed (pattern 204), so the cost of the line type shows on its own.
+void BM_OurDashedLines(benchmark::State& state) {
+  fillDrawing();
+  for (auto _ : state) {
+    d::setWriteMode(d::WriteMode::Replace);
+    for (std::size_t i = 0; i < gSegs.size(); ++i)
+      d::line(gSegs[i].x1, gSegs[i].y1, gSegs[i].x2, gSegs[i].y2, static_cast<int>(1 + i % 15), 204);
+    benchmark::DoNotOptimize(d::frame());
+  }
+}
+BENCHMARK(BM_OurDashedLines)->Unit(benchmark::kMicrosecond);
 
 #ifdef KORVANE_HAVE_CAIRO
 void BM_CairoLines(benchmark::State& state) {
@@ -126,23 +157,118 @@ void BM_CairoLines(benchmark::State& state) {
 BENCHMARK(BM_CairoLines)->Unit(benchmark::kMicrosecond);
 #endif
 
-// The floor: as many byte writes as our lines cover, scattered over a 640x480 buffer the way line
-// pixels are (a step along a row or a column each time), with nothing else to do.
+// Every pixel of every line as a buffer offset, in the order a line is walked: from its first
+// point, one step along the major axis each time and a minor step when the error runs out.  The
+// floors below must write exactly these pixels, or they are not a floor for our lines.
+struct FloorPixels {
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> lineEnds;  // one past each line's last offset
+};
+
+FloorPixels walkOffsets() {
+  FloorPixels f;
+  for (const auto& g : gSegs) {
+    const int dx = std::abs(g.x2 - g.x1), dy = std::abs(g.y2 - g.y1);
+    const int sx = g.x1 < g.x2 ? 1 : -1, sy = g.y1 < g.y2 ? 1 : -1;
+    const bool shallow = dx >= dy;
+    const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
+    int x = g.x1, y = g.y1, err = dMajor / 2;
+    for (int i = 0; i <= dMajor; ++i) {
+      f.offsets.push_back(static_cast<std::uint32_t>(y * 640 + x));
+      (shallow ? x : y) += shallow ? sx : sy;
+      err -= dMinor;
+      if (err < 0) {
+        err += dMajor;
+        (shallow ? y : x) += shallow ? sy : sx;
+      }
+    }
+    f.lineEnds.push_back(static_cast<std::uint32_t>(f.offsets.size()));
+  }
+  return f;
+}
+
+// What BM_OurLines leaves on a cleared screen, to hold each floor's buffer against.
+std::vector<std::uint8_t> ourLinesFrame() {
+  d::resetClip();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::clearScreen(0);
+  for (std::size_t i = 0; i < gSegs.size(); ++i)
+    d::line(gSegs[i].x1, gSegs[i].y1, gSegs[i].x2, gSegs[i].y2, static_cast<int>(1 + i % 15));
+  return {d::frame(), d::frame() + 640 * 480};
+}
+
+bool sameFrame(const std::vector<std::uint8_t>& buffer) {
+  const auto expected = ourLinesFrame();
+  return std::memcmp(buffer.data(), expected.data(), expected.size()) == 0;
+}
+
+// The floor: each pixel of every line written at its real address, in the order of our line walk,
+// with the addresses worked out before the timing starts, so nothing else is left to do.
 void BM_PixelFloor(benchmark::State& state) {
   fillDrawing();
+  const FloorPixels f = walkOffsets();
   std::vector<std::uint8_t> buffer(640 * 480);
-  for (auto _ : state) {
+  auto paint = [&] {
+    std::uint8_t* const out = buffer.data();
+    const std::uint32_t* off = f.offsets.data();
+    std::uint32_t k = 0;
     std::uint8_t colour = 1;
-    for (const auto& g : gSegs) {
-      const int n = std::max(std::abs(g.x2 - g.x1), std::abs(g.y2 - g.y1)) + 1;
-      const int step = std::abs(g.x2 - g.x1) >= std::abs(g.y2 - g.y1) ? 1 : 640;
-      std::uint8_t* p = &buffer[static_cast<std::size_t>(std::min(g.y1, g.y2)) * 640 + std::min(g.x1, g.x2)];
-      for (int k = 0; k < n; ++k) p[k * step] = colour;
+    for (const std::uint32_t end : f.lineEnds) {
+      for (; k < end; ++k) out[off[k]] = colour;
       colour = static_cast<std::uint8_t>(colour % 15 + 1);
     }
-    benchmark::DoNotOptimize(buffer.data());
+  };
+  paint();
+  if (!sameFrame(buffer) || static_cast<long>(f.offsets.size()) != pixelsCovered()) {
+    state.SkipWithError("the floor does not write the pixels our lines write");
+    return;
   }
+  for (auto _ : state) {
+    paint();
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = static_cast<double>(f.offsets.size());
 }
 BENCHMARK(BM_PixelFloor)->Unit(benchmark::kMicrosecond);
+
+// The other way to the same pixels: a bare Bresenham walk with no clip, mode or pattern to look
+// at.  Its minor steps depend on the data, so no line becomes a single run of one row.
+void BM_PixelFloorWalk(benchmark::State& state) {
+  fillDrawing();
+  std::vector<std::uint8_t> buffer(640 * 480);
+  auto paint = [&] {
+    std::uint8_t colour = 1;
+    for (const auto& g : gSegs) {
+      const int dx = std::abs(g.x2 - g.x1), dy = std::abs(g.y2 - g.y1);
+      const int sx = g.x1 < g.x2 ? 1 : -1, sy = (g.y1 < g.y2 ? 1 : -1) * 640;
+      const int major = dx >= dy ? sx : sy, minor = dx >= dy ? sy : sx;
+      const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
+      std::uint8_t* p = &buffer[static_cast<std::size_t>(g.y1) * 640 + g.x1];
+      int err = dMajor / 2;
+      for (int i = 0; i <= dMajor; ++i) {
+        *p = colour;
+        p += major;
+        err -= dMinor;
+        if (err < 0) {
+          err += dMajor;
+          p += minor;
+        }
+      }
+      colour = static_cast<std::uint8_t>(colour % 15 + 1);
+    }
+  };
+  paint();
+  if (!sameFrame(buffer)) {
+    state.SkipWithError("the walk does not write the pixels our lines write");
+    return;
+  }
+  for (auto _ : state) {
+    paint();
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PixelFloorWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

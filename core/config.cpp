@@ -46,7 +46,7 @@ bool load(std::vector<std::string>& lines, std::string& error) {
   }
   loadedFrom = *path;
   std::vector<std::string> raw;
-  if (platform::files::readLines(*path, raw) != platform::files::kOk) {
+  if (platform::files::readHostLines(*path, raw) != platform::files::kOk) {
     error = *path + ": cannot be read";
     return false;
   }

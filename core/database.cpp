@@ -90,6 +90,21 @@ void eraseLine(int i) {
   --s.lineCount;
 }
 
+StrokeColumns::StrokeColumns(bool switchSets)
+    : shared(settings.sharedBuffer == kTrue),
+      switched(shared && switchSets),
+      x1(shared ? lines.x1 : strokes.x1),
+      y1(shared ? lines.y1 : strokes.y1),
+      x2(shared ? lines.x2 : strokes.x2),
+      y2(shared ? lines.y2 : strokes.y2),
+      layer(shared ? lines.layer : strokes.layer) {
+  if (switched) memory::swapSets(1);
+}
+
+StrokeColumns::~StrokeColumns() {
+  if (switched) memory::swapSets(2);
+}
+
 std::string usageText() {
   const auto& s = settings;
   // Single precision, as the DOS program worked it: 3012 of 12000 lines read 25%, not 25.1%.
@@ -100,43 +115,22 @@ std::string usageText() {
   return "lines " + numbertext::formatNumber(l) + "% Text" + numbertext::formatNumber(t) + "%";
 }
 
-void drawUsageText() {
-  namespace d = platform::display;
-  const auto& s = settings;
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Replace);
-  d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
-  d::text(284, s.drawBottom + 21, usageText(), 14);
-  d::setWriteMode(mode);
-}
-
-}  // namespace db
-
-// Operations that also draw what they change.
-#include "core/view.h"
-
-namespace db {
-
-void eraseLast() {
+bool eraseLast() {
   auto& s = settings;
-  if (s.lineCount <= 0) return;
+  if (s.lineCount <= 0) return false;
   --s.lineCount;
   s.drawingChanged = kTrue;
-  drawUsageText();
-  platform::display::setWriteMode(platform::display::WriteMode::Replace);
-  view::drawLineSlot(s.lineCount + 1, 0, 0);
+  return true;
 }
 
-void unerase() {
+bool unerase() {
   auto& s = settings;
   const int i = s.lineCount + 1;
   // The slot above the drawing belongs to a block when the drawing reaches the block lines.
-  if (s.lineCount + s.blockLineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return;
+  if (s.lineCount + s.blockLineCount >= s.lineCapacity || lines.x1[i] == 0.0f || lines.y1[i] == 0.0f) return false;
   ++s.lineCount;
   s.drawingChanged = kTrue;
-  drawUsageText();
-  platform::display::setWriteMode(platform::display::WriteMode::Replace);
-  view::drawLineSlot(i, 13, 0);
+  return true;
 }
 
 void clearDrawing() {
@@ -161,18 +155,15 @@ void scaleDrawing(float f) {
     lines.x2[i] *= f;
     lines.y2[i] *= f;
   }
-  if (s.sharedBuffer == kTrue) memory::swapSets(1);
-  auto& sx1 = s.sharedBuffer == kTrue ? lines.x1 : strokes.x1;
-  auto& sy1 = s.sharedBuffer == kTrue ? lines.y1 : strokes.y1;
-  auto& sx2 = s.sharedBuffer == kTrue ? lines.x2 : strokes.x2;
-  auto& sy2 = s.sharedBuffer == kTrue ? lines.y2 : strokes.y2;
-  for (int i = 1; i <= s.textStrokeCount; ++i) {
-    sx1[i] *= f;
-    sy1[i] *= f;
-    sx2[i] *= f;
-    sy2[i] *= f;
+  {
+    StrokeColumns t;
+    for (int i = 1; i <= s.textStrokeCount; ++i) {
+      t.x1[i] *= f;
+      t.y1[i] *= f;
+      t.x2[i] *= f;
+      t.y2[i] *= f;
+    }
   }
-  if (s.sharedBuffer == kTrue) memory::swapSets(2);
   for (int i = 1; i <= s.circleCount; ++i) {
     circles.cx[i] *= f;
     circles.cy[i] *= f;

@@ -86,6 +86,28 @@ extern Settings settings;
 
 constexpr int kMaxBlocks = 20;
 
+// The stroke columns wherever the memory method keeps them: their own table, or the shared line
+// columns, which stay switched to the stroke set for as long as this object lives.  Every reach into
+// the strokes outside the table's own code goes through it.
+class StrokeColumns {
+ public:
+  // switchSets false: the caller already holds the stroke set switched in for a longer piece of work.
+  explicit StrokeColumns(bool switchSets = true);
+  ~StrokeColumns();
+  StrokeColumns(const StrokeColumns&) = delete;
+  StrokeColumns& operator=(const StrokeColumns&) = delete;
+
+ private:
+  bool shared, switched;
+
+ public:
+  std::vector<float>& x1;
+  std::vector<float>& y1;
+  std::vector<float>& x2;
+  std::vector<float>& y2;
+  std::vector<float>& layer;
+};
+
 // Recreates the tables at their capacities (layers 1.0) without touching the settings.
 void createTables();
 
@@ -99,10 +121,11 @@ inline float makeAttr(int colour, int lineType) { return static_cast<float>(colo
 int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, bool normalise = true);
 void normaliseLine(int slot);
 void eraseLine(int slot);
-void eraseLast();  // ER
-void unerase();    // UE
+// ER's and UE's table work: the top line leaves the drawing or comes back; false when there was none.
+// The caller draws the change.
+bool eraseLast();
+bool unerase();
 std::string usageText();
-void drawUsageText();  // clears the status box and writes usageText in colour 14
 void clearDrawing();
 void scaleDrawing(float factor);
 

@@ -1,20 +1,12 @@
-// View mapping, extents, the 16-bit pixel range guard, repaint and the zoom and pan commands.
+// View mapping, extents, the 16-bit pixel range guard, the repaint and the fit of a view to extents.
 #include "core/view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/commands.h"
 #include "core/database.h"
-#include "core/menus.h"
-#include "core/memory.h"
 #include "core/numbertext.h"
-#include "draw/box.h"
-#include "draw/linetool.h"
-#include "input/pointer.h"
 #include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
 
 namespace view {
 namespace {
@@ -43,66 +35,13 @@ int firstVisibleOrNot(const std::vector<Layer>& layer, int count) {
   return 0;
 }
 
-void zoomRefused() {
-  restoreView();
-  input::beepShort();
-  input::flashMessage(10, settings.commandLineY + 8, "Zoom factor to large", 14, 1);
-  commands::cancel();
-}
-
-// The pan step shared by PA, ZI and ZO: returns false when Escape cancelled it.
-bool locateCentre(bool fromZoom, int& mx, int& my) {
-  auto& s = settings;
-  input::limitPointerToDrawingArea();
-  const std::string prompt = "Locate new center of screen";
-  input::showPrompt(prompt);
-  for (;;) {
-    input::readPointer();
-    input::updateReadout();
-    const std::string key = platform::keyboard::readKey();
-    if (key == "\x1b") {
-      input::wipePrompt(prompt);
-      if (fromZoom) restoreView();
-      commands::cancel();
-      return false;
-    }
-    if (s.buttonState != 0) break;
-  }
-  input::waitRelease();
-  input::wipePrompt(prompt);
-  mx = s.cursorX;
-  my = s.cursorY;
-  s.buttonState = 0;
-  return true;
-}
-
-void zoomByFactor(bool in, const std::string& code) {
-  auto& s = settings;
-  const float oldZoom = s.zoom;
-  saveView();
-  s.zoom = in ? s.zoom / 0.7f : s.zoom * 0.7f;
-  const float oldOffsetX = s.offsetX, oldOffsetY = s.offsetY;
-  s.offsetX = oldOffsetX * s.zoom / oldZoom;
-  s.offsetY = oldOffsetY * s.zoom / oldZoom;
-  int mx = 0, my = 0;
-  if (!locateCentre(true, mx, my)) return;
-  s.offsetX = static_cast<float>(s.drawRight) / s.zoom * 0.5f - static_cast<float>(mx) / oldZoom + oldOffsetX;
-  s.offsetY = static_cast<float>(s.drawBottom) / s.zoom * 0.5f - static_cast<float>(my) / oldZoom + oldOffsetY;
-  if (!withinPixelRange(computeExtents(code))) {
-    zoomRefused();
-    return;
-  }
-  menus::regenerateScreen(code);
-  input::clearMessageArea();
-}
-
 }  // namespace
 
 float worldToScreenX(float x) { return (x + settings.offsetX) * settings.zoom; }
 float worldToScreenY(float y) { return (y + settings.offsetY) * settings.zoom; }
 float screenToWorldX(float x) { return x / settings.zoom - settings.offsetX; }
 float screenToWorldY(float y) { return y / settings.zoom - settings.offsetY; }
-// lrint rounds halves to even in the default rounding mode, as the mapping asks.
+// lrint rounds halves to even in the default rounding mode, as every mapped value is rounded.
 int pixelX(float x) {
   const float v = worldToScreenX(x);
   return v > -1.0e9f && v < 1.0e9f ? static_cast<int>(std::lrint(v)) : clampPixel(static_cast<double>(v));
@@ -129,22 +68,16 @@ Extents computeExtents(const std::string& code) {
     widen(L.y2, ls, s.lineCount, e.yMin, e.yMax);
   }
   if (s.textStrokeCount > 0) {
-    if (s.sharedBuffer) memory::swapSets(1);
     const bool shared = s.sharedBuffer == db::kTrue;
-    const auto& lx1 = shared ? db::lines.x1 : db::strokes.x1;
-    const auto& lx2 = shared ? db::lines.x2 : db::strokes.x2;
-    const auto& ly1 = shared ? db::lines.y1 : db::strokes.y1;
-    const auto& ly2 = shared ? db::lines.y2 : db::strokes.y2;
-    const auto& layer = shared ? db::lines.layer : db::strokes.layer;
-    int ts = fromFirst ? 1 : firstVisibleOrNot(layer, s.textStrokeCount);
+    const db::StrokeColumns t;
+    int ts = fromFirst ? 1 : firstVisibleOrNot(t.layer, s.textStrokeCount);
     if (ts == 0 && !shared) ts = 1;  // all strokes hidden: they still count
     if (ts >= 1) {
-      widen(lx1, ts, s.textStrokeCount, e.xMin, e.xMax);
-      widen(lx2, ts, s.textStrokeCount, e.xMin, e.xMax);
-      widen(ly1, ts, s.textStrokeCount, e.yMin, e.yMax);
-      widen(ly2, ts, s.textStrokeCount, e.yMin, e.yMax);
+      widen(t.x1, ts, s.textStrokeCount, e.xMin, e.xMax);
+      widen(t.x2, ts, s.textStrokeCount, e.xMin, e.xMax);
+      widen(t.y1, ts, s.textStrokeCount, e.yMin, e.yMax);
+      widen(t.y2, ts, s.textStrokeCount, e.yMin, e.yMax);
     }
-    if (s.sharedBuffer) memory::swapSets(2);
   }
   const int cs = fromFirst ? 1 : firstVisibleOrNot(db::circles.layer, s.circleCount);
   if (cs >= 1)
@@ -163,8 +96,8 @@ bool withinPixelRange(const Extents& e) {
   const auto& s = settings;
   if (s.lineCount == 0 && s.textStrokeCount == 0 && s.circleCount == 0) return true;
   auto ok = [](float v) { return std::fabs(v) <= 32000.0f; };
-  return ok(worldToScreenX(e.xMin)) && ok(worldToScreenX(e.xMax)) && ok(worldToScreenY(e.yMin) - 14.0f) &&
-         ok(worldToScreenY(e.yMax) - 14.0f);
+  return ok(worldToScreenX(e.xMin)) && ok(worldToScreenX(e.xMax)) && ok(worldToScreenY(e.yMin) - static_cast<float>(kDrawTop)) &&
+         ok(worldToScreenY(e.yMax) - static_cast<float>(kDrawTop));
 }
 
 void saveView() {
@@ -185,29 +118,23 @@ void paintEntities() {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
   d::setPenSize(1);
-  // Inside the drawing-area viewport rows count from screen row 14.
+  // Inside the drawing-area viewport rows count from screen row kDrawTop.
   const auto& L = db::lines;
   for (int i = 1; i <= s.lineCount; ++i) {
     if (!(L.layer[i] > 0)) continue;
-    d::line(pixelX(L.x1[i]), pixelY(L.y1[i]) - 14, pixelX(L.x2[i]), pixelY(L.y2[i]) - 14, db::attrColour(L.attr[i]),
+    d::line(pixelX(L.x1[i]), pixelY(L.y1[i]) - kDrawTop, pixelX(L.x2[i]), pixelY(L.y2[i]) - kDrawTop, db::attrColour(L.attr[i]),
             db::attrLineType(L.attr[i]));
   }
   if (s.textStrokeCount > 0) {
-    if (s.sharedBuffer) memory::swapSets(1);
-    const bool shared = s.sharedBuffer == db::kTrue;
-    const auto& x1 = shared ? L.x1 : db::strokes.x1;
-    const auto& y1 = shared ? L.y1 : db::strokes.y1;
-    const auto& x2 = shared ? L.x2 : db::strokes.x2;
-    const auto& y2 = shared ? L.y2 : db::strokes.y2;
-    const auto& layer = shared ? L.layer : db::strokes.layer;
+    const db::StrokeColumns t;
     for (int i = 1; i <= s.textStrokeCount; ++i)
-      if (layer[i] > 0) d::line(pixelX(x1[i]), pixelY(y1[i]) - 14, pixelX(x2[i]), pixelY(y2[i]) - 14, 7, 0);
-    if (s.sharedBuffer) memory::swapSets(2);
+      if (t.layer[i] > 0)
+        d::line(pixelX(t.x1[i]), pixelY(t.y1[i]) - kDrawTop, pixelX(t.x2[i]), pixelY(t.y2[i]) - kDrawTop, 7, 0);
   }
   const auto& C = db::circles;
   for (int i = 1; i <= s.circleCount; ++i) {
     if (C.layer[i] <= 0) continue;
-    const int cx = pixelX(C.cx[i]), cy = pixelY(C.cy[i]) - 14;
+    const int cx = pixelX(C.cx[i]), cy = pixelY(C.cy[i]) - kDrawTop;
     // The radius is scaled in single precision before it is rounded, as every mapped value is.
     d::circle(cx, cy, clampPixel(static_cast<double>(C.radius[i] * s.zoom)), 7);
     d::pixel(cx, cy, 7);
@@ -220,108 +147,24 @@ void drawLineSlot(int slot, int colour, int lineType) {
   d::line(pixelX(L.x1[slot]), pixelY(L.y1[slot]), pixelX(L.x2[slot]), pixelY(L.y2[slot]), colour, lineType);
 }
 
-void fitToExtents(const Extents& e) {
+void fitToExtents(const Extents& e, float shiftX, float shiftY) {
   auto& s = settings;
   float dx = e.xMax - e.xMin;
   if (dx == 0) dx = 1.0f;
   s.zoom = std::fabs(static_cast<float>(s.drawRight) / dx);
   const float dy = e.yMax - e.yMin;
-  if (dy != 0 && static_cast<float>(s.drawBottom - 14) / dy < s.zoom)
-    s.zoom = std::fabs(static_cast<float>(s.drawBottom - 14) / dy);
+  if (dy != 0 && static_cast<float>(s.drawBottom - kDrawTop) / dy < s.zoom)
+    s.zoom = std::fabs(static_cast<float>(s.drawBottom - kDrawTop) / dy);
   s.zoom = s.zoom * 0.98f;
   if (!std::isfinite(s.zoom) || s.zoom == 0) s.zoom = 1;  // extents a damaged file gave
-  s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (e.xMax + e.xMin) * s.zoom * 0.5f) / s.zoom;
-  s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (e.yMax + e.yMin) * s.zoom * 0.5f) / s.zoom;
+  const float xMin = e.xMin - shiftX, xMax = e.xMax - shiftX, yMin = e.yMin - shiftY, yMax = e.yMax - shiftY;
+  s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (xMax + xMin) * s.zoom * 0.5f) / s.zoom;
+  s.offsetY = (static_cast<float>(s.drawBottom + kDrawTop) * 0.5f - (yMax + yMin) * s.zoom * 0.5f) / s.zoom;
   if (!std::isfinite(s.offsetX) || !std::isfinite(s.offsetY)) s.offsetX = s.offsetY = 0;
 }
 
-void zoomAllFit(const std::string& code) {
-  auto& s = settings;
-  d::text(10, s.commandLineY + 33, "Checking size", 15);
-  saveView();
-  const Extents e = computeExtents(code);
-  fitToExtents(e);
-  if (!withinPixelRange(e)) {
-    restoreView();
-    input::beepShort();
-  }
-  if (code == "LP")
-    menus::regenerateScreen("RG");
-  else if (code != "DL")
-    menus::regenerateScreen(code);
-  input::clearMessageArea();
-  d::text(10, s.commandLineY + 33, "Checking size", 0);
-}
+void clipToDrawingArea() { d::setClipKeepOrigin(0, kDrawTop, settings.drawRight, settings.drawBottom); }
 
-void zoomIn() { zoomByFactor(true, "ZI"); }
-void zoomOut() { zoomByFactor(false, "ZO"); }
-
-void zoomAll() {
-  const auto& s = settings;
-  if (s.lineCount == 0 && s.textStrokeCount == 0 && s.circleCount == 0) {
-    input::clearMessageArea();
-    return;
-  }
-  zoomAllFit("ZA");
-}
-
-void zoomWindow() {
-  auto& s = settings;
-  linetool::breakChain(false);
-  saveView();
-  int x1, y1, x2, y2;
-  if (!box::locateBox(true, x1, y1, x2, y2)) {
-    commands::cancel();
-    return;
-  }
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  float wx1 = static_cast<float>(x1) / s.zoom, wx2 = static_cast<float>(x2) / s.zoom;
-  float wy1 = static_cast<float>(y1) / s.zoom, wy2 = static_cast<float>(y2) / s.zoom;
-  if (wx2 - wx1 == 0 || wy2 - wy1 == 0) {
-    menus::regenerateScreen("ZW");
-    return;
-  }
-  s.zoom = static_cast<float>(s.drawRight) / (wx2 - wx1);
-  if (static_cast<float>(s.drawBottom - 14) / (wy2 - wy1) < s.zoom)
-    s.zoom = static_cast<float>(s.drawBottom - 14) / (wy2 - wy1);
-  s.zoom = s.zoom * 0.98f;
-  wx1 -= s.previousOffsetX;
-  wx2 -= s.previousOffsetX;
-  wy1 -= s.previousOffsetY;
-  wy2 -= s.previousOffsetY;
-  s.offsetX = (static_cast<float>(s.drawRight) * 0.5f - (wx1 + wx2) * s.zoom * 0.5f) / s.zoom;
-  s.offsetY = (static_cast<float>(s.drawBottom + 14) * 0.5f - (wy1 + wy2) * s.zoom * 0.5f) / s.zoom;
-  if (!withinPixelRange(computeExtents("ZW"))) {
-    // Nothing is repainted after a refusal, so the window's rubber box is taken away here.
-    box::rubberBox(x1, y1, x2, y2);
-    zoomRefused();
-    return;
-  }
-  menus::regenerateScreen("ZW");
-  input::clearMessageArea();
-}
-
-void zoomLast() {
-  auto& s = settings;
-  if (s.previousZoom == 0) return;
-  std::swap(s.zoom, s.previousZoom);
-  std::swap(s.offsetX, s.previousOffsetX);
-  std::swap(s.offsetY, s.previousOffsetY);
-  menus::regenerateScreen("ZL");
-}
-
-void pan() {
-  auto& s = settings;
-  saveView();
-  int mx = 0, my = 0;
-  if (!locateCentre(false, mx, my)) return;
-  s.offsetX = static_cast<float>(s.drawRight) / s.zoom * 0.5f - static_cast<float>(mx) / s.zoom + s.offsetX;
-  s.offsetY = static_cast<float>(s.drawBottom) / s.zoom * 0.5f - static_cast<float>(my) / s.zoom + s.offsetY;
-  menus::regenerateScreen("PA");
-}
-
-void redraw() { menus::regenerateScreen("RD"); }
-void regen() { menus::regenerateScreen("RG"); }
+void setDrawingViewport() { d::setClip(0, kDrawTop, settings.drawRight, settings.drawBottom); }
 
 }  // namespace view

@@ -1,8 +1,18 @@
-// The view: world-to-screen mapping, extents, the pixel range guard, repaint and the view commands.
+// The view: world-to-screen mapping, the drawing area, extents, the pixel range guard and the repaint.
 #pragma once
 #include <string>
 
 namespace view {
+
+// The drawing area: screen rows kDrawTop..drawBottom and columns 0..drawRight (both depend on the
+// screen mode and the side menu, so they live in the settings).  The menu bar is above it.
+constexpr int kDrawTop = 14;
+constexpr int kDrawLeft = 0;
+
+// Cuts drawing to the drawing area, coordinates staying those of the screen.
+void clipToDrawingArea();
+// The drawing-area viewport of the repaint: the clip with its origin at (0, kDrawTop).
+void setDrawingViewport();
 
 struct Extents {
   float xMin = 32000, xMax = 0, yMin = 32000, yMax = 0;
@@ -28,19 +38,9 @@ void paintEntities();
 // Draws one line slot on the whole-screen viewport in the given colour and line type.
 void drawLineSlot(int slot, int colour, int lineType);
 
-// Centres the extents in the drawing area with a 2% margin (the fit of ZA and of a loaded drawing).
-void fitToExtents(const Extents& e);
-// The zoom-all fit used by ZA, the plot load ("LP") and the drawing resize ("DZ").
-void zoomAllFit(const std::string& code);
-
-// Commands.
-void zoomIn();      // ZI
-void zoomOut();     // ZO
-void zoomAll();     // ZA
-void zoomWindow();  // ZW
-void zoomLast();    // ZL
-void pan();         // PA
-void redraw();      // RD
-void regen();       // RG
+// Centres the extents in the drawing area with a 2% margin: the fit of ZA, of a loaded drawing and of
+// ZW.  The zoom comes from the extents' size; the centre is that of the extents moved by -shift (ZW
+// gives its window in the old view's units and takes the old offsets off only for the centre).
+void fitToExtents(const Extents& e, float shiftX = 0, float shiftY = 0);
 
 }  // namespace view

@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "core/view.h"
 #include "platform/display.h"
+#include "ui/statusfields.h"
 
 namespace arrow {
 namespace {
@@ -80,7 +81,7 @@ void addArrowhead(float x1, float y1, float x2, float y2, const std::string& com
     db::normaliseLine(i);
     drawStoredLine(i, colour);
   }
-  db::drawUsageText();
+  menus::drawUsageText();
   s.drawingChanged = db::kTrue;
 }
 

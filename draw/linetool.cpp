@@ -5,16 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/commands.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/arrow.h"
 #include "edit/crossing.h"
+#include "input/commandline.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
-#include "platform/keyboard.h"
+#include "ui/commands.h"
+#include "ui/pointertool.h"
+#include "ui/statusfields.h"
 
 namespace linetool {
 
@@ -32,7 +34,7 @@ void band(int x, int y) {
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Xor);
   d::setPenSize(1);
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  view::clipToDrawingArea();
   d::line(roundEven(pointer.anchorX), roundEven(pointer.anchorY), x, y, 7);
   d::resetClip();
   d::setWriteMode(mode);
@@ -61,7 +63,7 @@ int storeSegment(float ax, float ay, float nx, float ny) {
 
 void clipToDrawingArea() {
   const auto& s = settings;
-  d::setClipKeepOrigin(0, 14, s.drawRight, s.drawBottom);
+  view::clipToDrawingArea();
 }
 
 void drawSegment(float ax, float ay, float nx, float ny) {
@@ -108,7 +110,7 @@ void singleSegment() {
   input::hideCrosshair();
   const int slot = storeSegment(pointer.anchorX, pointer.anchorY, pointer.nextX, pointer.nextY);
   if (slot) {
-    db::drawUsageText();
+    menus::drawUsageText();
     s.drawingChanged = db::kTrue;
     if (tool.arrowPending == db::kTrue) {
       // The arms are the chain's own drawing and stay inside the drawing area like its segments; the
@@ -117,7 +119,7 @@ void singleSegment() {
       clipToDrawingArea();
       arrow::addArrowhead(L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot], "LN");
       d::resetClip();
-      db::drawUsageText();
+      menus::drawUsageText();
       tool.arrowPending = db::kFalse;
     }
     // A segment the full table refused is not drawn either: the screen would show a line that is not
@@ -156,7 +158,7 @@ void doubleSegment() {
     }
   }
   tool.bandShown = db::kFalse;
-  db::drawUsageText();
+  menus::drawUsageText();
   tool.pointState = 1;
   pointer.anchorX = nx;
   pointer.anchorY = ny;
@@ -197,7 +199,7 @@ void drawOffsets(int colour) {
 
 void trackPointer() {
   auto& s = settings;
-  const bool ctrl = platform::keyboard::ctrlHeld();
+  const bool ctrl = input::ctrlHeld();
   if (!ctrl) {
     tool.orthoActive = db::kFalse;
   } else {
@@ -281,6 +283,36 @@ void resetForCancel() {
   d::resetClip();
 }
 
+void cancelChain() {
+  tool.arrowPending = db::kFalse;
+  drawOffsets(14);
+  resetForCancel();
+}
+
+void startAfresh() {
+  forgetChain();
+  tool.doubleSegmentCount = 0;
+  tool.previousDoubleStored = false;
+}
+
+void forgetChain() {
+  tool.pointState = 0;
+  tool.bandShown = db::kFalse;
+}
+
+commands::PointerTool asPointerTool() {
+  commands::PointerTool t;
+  t.inProgress = lineInProgress;
+  t.handleClick = handleClick;
+  t.track = trackPointer;
+  t.breakChain = breakChain;
+  t.endChain = endChain;
+  t.cancel = cancelChain;
+  t.resetForCancel = resetForCancel;
+  t.forget = forgetChain;
+  return t;
+}
+
 void endChain() {
   auto& s = settings;
   s.doubleLineMode = db::kFalse;
@@ -298,7 +330,7 @@ void endChain() {
   tool.arrowPending = db::kFalse;
   input::releasePointerLimit();
   d::resetClip();
-  commands::showEnterCommand();
+  input::showEnterCommand();
 }
 
 void joinDoubleCorner() {
@@ -335,23 +367,19 @@ void thickness() {
     s.doubleLineOffset2 = old2;
     return;
   }
-  d::setWriteMode(d::WriteMode::Replace);
-  d::text(284, s.drawBottom + 13, "TH," + numbertext::formatNumber(old1) + numbertext::formatNumber(old2), 0);
   s.doubleLineOffset1 = v1;
   s.doubleLineOffset2 = v2;
-  d::text(284, s.drawBottom + 13, "TH," + numbertext::formatNumber(v1) + numbertext::formatNumber(v2), 14);
+  menus::drawThicknessField();
   input::clearMessageArea();
   s.drawingChanged = db::kTrue;
 }
 
 void arrowPointer() {
-  breakChain(false);
   tool.arrowPending = db::kTrue;
 }
 
 void segmentLine() {
   auto& s = settings;
-  breakChain(false);
   s.drawingChanged = db::kTrue;
   int index = 0;
   float px = 0, py = 0;
@@ -384,7 +412,7 @@ void segmentLine() {
     }
     L.x1[index] = prevX;
     L.y1[index] = prevY;
-    db::drawUsageText();
+    menus::drawUsageText();
   }
   // Wipe the highlight over the whole original line, then draw it again in its own style.
   d::setWriteMode(d::WriteMode::Replace);

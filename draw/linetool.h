@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/database.h"
+#include "ui/pointertool.h"
 
 namespace linetool {
 
@@ -32,6 +33,14 @@ void breakChain(bool keepBand);
 void endChain();
 // The cancel path's part: drop the band and normalise pending double-line segments.
 void resetForCancel();
+// The dispatcher's cancel: no arrow pending, the offsets shown again, then resetForCancel.
+void cancelChain();
+// The screen was repainted under the chain: no band is shown and no chain is open.
+void forgetChain();
+// A new drawing: the open chain's anchor and its pending double-line segments belonged to the old one.
+void startAfresh();
+// The line tool as the main loop's pointer tool.
+commands::PointerTool asPointerTool();
 // Shows the two double-line offsets (without the "TH," prefix) at (308, drawBottom + 13).
 void drawOffsets(int colour);
 // The automatic sharp corner between the last two double-line segments (run as "FL").

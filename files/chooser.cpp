@@ -152,7 +152,7 @@ ChooserResult fileChooser(const std::string& code, const std::vector<std::string
         box.mark(row, true);
         highlighted = row;
       }
-      const std::string key = platform::keyboard::readKey();
+      const std::string key = input::readKey();
       if (key == "\x1b" || (s.buttonState & 4)) {
         if (s.buttonState & 4) input::waitRelease();
         cancelled = done = true;

@@ -66,13 +66,8 @@ struct StrokeColumns {
 
 template <typename F>
 void withStrokeColumns(F&& work) {
-  if (db::settings.sharedBuffer) {
-    memory::swapSets(1);
-    work(StrokeColumns{&db::lines.x1, &db::lines.y1, &db::lines.x2, &db::lines.y2, &db::lines.layer});
-    memory::swapSets(2);
-  } else {
-    work(StrokeColumns{&db::strokes.x1, &db::strokes.y1, &db::strokes.x2, &db::strokes.y2, &db::strokes.layer});
-  }
+  db::StrokeColumns t;
+  work(StrokeColumns{&t.x1, &t.y1, &t.x2, &t.y2, &t.layer});
 }
 
 // A count as far as the columns really hold slots for it (slot 0 is never used).

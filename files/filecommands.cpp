@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/commands.h"
+#include "ui/commands.h"
 #include "core/database.h"
-#include "core/menus.h"
+#include "ui/menus.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/linetool.h"
@@ -23,6 +23,9 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "text/font.h"
+#include "input/commandline.h"
+#include "input/commandline.h"
+#include "ui/statusfields.h"
 
 namespace files {
 namespace {
@@ -31,7 +34,7 @@ using db::settings;
 
 std::string waitKey() {
   for (;;) {
-    const std::string k = platform::keyboard::readKey();
+    const std::string k = input::readKey();
     if (!k.empty()) return k;
   }
 }
@@ -54,7 +57,7 @@ void pointerToMiddle() {
 void nameError(const std::string& message) {
   input::beepShort();
   input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
-  platform::keyboard::readKey();
+  input::readKey();
 }
 
 bool legalBareName(const std::string& bare) {
@@ -139,14 +142,11 @@ void resetDrawing() {
   drawingfile::resetDrawingDatabase();
   // The point entry starts afresh: an open chain's anchor and its pending double-line segments
   // belonged to the drawing just discarded.
-  linetool::tool.pointState = 0;
-  linetool::tool.bandShown = db::kFalse;
-  linetool::tool.doubleSegmentCount = 0;
-  linetool::tool.previousDoubleStored = false;
+  linetool::startAfresh();
   input::pointer.typedPointPending = db::kFalse;
   input::clearSnap();
   d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
-  db::drawUsageText();
+  menus::drawUsageText();
 }
 
 void loadDrawing(const std::string& picked, bool typed) {
@@ -157,7 +157,7 @@ void loadDrawing(const std::string& picked, bool typed) {
     say(10, s.commandLineY + 8, message, 14);
     waitKey();
     say(10, s.commandLineY + 8, message, 0);
-    commands::eraseCommandLine();
+    input::eraseCommandLine();
     pointerToMiddle();
     return;
   }
@@ -177,7 +177,7 @@ void loadDrawing(const std::string& picked, bool typed) {
   pointerToMiddle();
   if (report.version == 4) menus::regenerateScreen("RG");
   else menus::drawNameField();
-  db::drawUsageText();
+  menus::drawUsageText();
   recovery::markSaved();
   if (report.outOfMemoryForLines) say(10, s.commandLineY + 40, "Out of memory for lines", 15);
   if (report.damaged || !report.note.empty()) {
@@ -246,11 +246,6 @@ void enterFileName(const std::string& code) {
 void drawingSave() { enterFileName("DS"); }
 void drawingLoad() { enterFileName("DL"); }
 
-void chooseOnly() {
-  const auto* c = commands::findCommand(commands::lastCommand);
-  enterFileName(c ? c->code : "DL");
-}
-
 void quitProgram() {
   auto& s = settings;
   const std::string question = "QUIT!!  Save drawing first?";
@@ -258,7 +253,7 @@ void quitProgram() {
   const std::string key = numbertext::upperCase(waitKey());
   say(10, s.commandLineY + 8, question, 0);
   if (key == "Y") {
-    commands::showCommandLine("DS-Drawing Save");
+    input::showCommandLine("DS-Drawing Save");
     enterFileName("DS");
   }
   say(10, s.commandLineY + 8, "(Q)uit or (C)ontinue", 14);
@@ -266,6 +261,24 @@ void quitProgram() {
   text::closeAndRemoveJournal();
   recovery::removeRecoveryFiles();
   platform::exitProgram(0);
+}
+
+}  // namespace files
+
+namespace files {
+
+std::vector<commands::Command> commandRows() {
+  using commands::plain;
+  return {
+      {.code = "QU", .title = "-Quit", .run = plain<quitProgram>},
+      {.code = "DS", .title = "-Drawing Save", .run = enterFileName, .clearAfter = true},
+      {.code = "DL", .title = "-Drawing Load", .run = enterFileName, .clearAfter = true},
+      {.code = "LP", .title = "-Load Plot", .run = enterFileName, .clearAfter = true},
+      {.code = "BL", .title = "-Block Load", .run = enterFileName, .clearAfter = true},
+      {.code = "DI", .title = "-Data In", .run = enterFileName, .clearAfter = true},
+      {.code = "RS", .title = "-Run Script", .run = enterFileName, .clearAfter = true},
+      {.code = "RP", .title = "-Run Program", .run = enterFileName, .clearAfter = true},
+  };
 }
 
 }  // namespace files

@@ -1,6 +1,9 @@
 // Drawing save and load, name entry, quit and the fatal disk-error report.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "ui/commands.h"
 
 namespace files {
 
@@ -23,6 +26,10 @@ std::string errorLine(int code);
 void drawingSave();   // DS
 void drawingLoad();   // DL
 void quitProgram();   // QU
-void chooseOnly();    // LP, BL, RS, DI, RP until their operations exist: the chooser alone
+// LP, BL, RS, DI and RP run enterFileName with their code: until their operations exist, the
+// chooser alone.
+
+// The rows of the file commands in the command table.
+std::vector<commands::Command> commandRows();
 
 }  // namespace files

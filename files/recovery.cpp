@@ -2,12 +2,12 @@
 // drawing's name beside it and the marker that makes the next start restore it.
 #include "files/recovery.h"
 
-#include <csignal>
 #include <cstdio>
 
-#include "core/commands.h"
+#include "ui/commands.h"
 #include "core/database.h"
-#include "core/menus.h"
+#include "ui/menus.h"
+#include "ui/statusfields.h"
 #include "core/numbertext.h"
 #include "files/drawingfile.h"
 #include "input/pointer.h"
@@ -15,17 +15,17 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "text/font.h"
+#include "input/commandline.h"
 
 namespace recovery {
 namespace {
 using db::settings;
 
-volatile std::sig_atomic_t gSignal = 0;
 bool gUnsaved = false;
 double gLastWrite = -1;
 
-void onSignal(int sig) { gSignal = sig; }
 
 std::vector<std::uint8_t> textBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -38,11 +38,7 @@ std::string workPrefix() {
   return w;
 }
 
-void installSignalHandlers() {
-  std::signal(SIGTERM, onSignal);
-  std::signal(SIGHUP, onSignal);
-  std::signal(SIGINT, onSignal);
-}
+void installSignalHandlers() { platform::signals::catchTermination(); }
 
 bool hasUnsavedWork() { return gUnsaved; }
 
@@ -59,8 +55,7 @@ void tick() {
   // count as work: only a drawing with something in it does.
   const auto& s = settings;
   if (s.drawingChanged == db::kTrue && s.lineCount + s.textStrokeCount + s.circleCount > 0) gUnsaved = true;
-  if (gSignal != 0) {
-    const int sig = gSignal;
+  if (const int sig = platform::signals::takeCaught(); sig != 0) {
     if (gUnsaved) writeRecoveryFiles();
     text::closeAndRemoveJournal();
     platform::exitProgram(128 + sig);
@@ -117,7 +112,7 @@ void restoreSession() {
   commands::dispatch("ZA");
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, s.commandLineY + 16, "Working... please wait", 0);
-  commands::showEnterCommand();
+  input::showEnterCommand();
   platform::files::remove("chaiback");
   platform::files::remove(w + "chaiback");
   // ZA cleared the read-out with the message area; drawn afresh with the crosshair.

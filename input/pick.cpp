@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/commands.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "edit/crossing.h"
@@ -28,7 +27,7 @@ bool waitForClick() {
   for (;;) {
     readPointer();
     updateReadout();
-    if (platform::keyboard::readKey() == "\x1b") return false;
+    if (readKey() == "\x1b") return false;
     if (s.buttonState != 0) return true;
   }
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "core/readout.h"
+#include "core/view.h"
 #include "platform/clock.h"
+#include "platform/devices.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 
 namespace input {
@@ -18,6 +21,15 @@ void readPointer() {
   auto& s = db::settings;
   platform::mouse::read(s.cursorX, s.cursorY, s.buttonState);
 }
+
+std::string readKey() {
+  if (platform::devices::takeCloseRequest()) beepShort();
+  return platform::keyboard::readKey();
+}
+
+void readMouse(int& x, int& y, int& buttons) { platform::mouse::read(x, y, buttons); }
+bool ctrlHeld() { return platform::keyboard::ctrlHeld(); }
+bool takeCloseRequest() { return platform::devices::takeCloseRequest(); }
 
 void waitRelease() {
   auto& s = db::settings;
@@ -76,8 +88,8 @@ void updateReadout(bool noErase) {
     const auto mode = d::writeMode();
     d::setWriteMode(d::WriteMode::Replace);
     d::fillBox(2, s.screenBottom - 8, 279, s.screenBottom - 1, 0);
-    const float wx = static_cast<float>(s.cursorX) / s.zoom - s.offsetX;
-    const float wy = static_cast<float>(s.cursorY) / s.zoom - s.offsetY;
+    const float wx = view::screenToWorldX(static_cast<float>(s.cursorX));
+    const float wy = view::screenToWorldY(static_cast<float>(s.cursorY));
     d::text(2, s.screenBottom - 8, readout::readoutText(wx, wy), 14);
     d::setWriteMode(mode);
   }

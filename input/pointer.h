@@ -17,6 +17,14 @@ extern PointerState pointer;
 
 // Reads the mouse into cursorX, cursorY and buttonState.
 void readPointer();
+// The one way above the platform to read the devices, so that a running script can stand in for them.
+// A key without waiting ("" when none).  A close request of the window that arrives while a command is
+// asking something is answered with a beep: only a key answers a question.
+std::string readKey();
+void readMouse(int& x, int& y, int& buttons);
+bool ctrlHeld();
+// A close request of the window waiting for the command loop (which runs QU for it); taken once.
+bool takeCloseRequest();
 // Polls until the button state differs from the one read last.
 void waitRelease();
 void limitPointerToDrawingArea();

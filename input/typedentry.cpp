@@ -1,13 +1,13 @@
 // The typed-entry editor: a one-line editor on the prompt row that polls the keyboard only.
 #include "input/typedentry.h"
 
-#include "core/commands.h"
 #include "core/numbertext.h"
 #include "input/pointer.h"
 #include "input/typedparse.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "tools/calculator.h"
+#include "core/calculatordisplay.h"
+#include "input/commandline.h"
 
 namespace input {
 
@@ -35,7 +35,7 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
   for (;;) {
     std::string k = pending;
     pending.clear();
-    if (k.empty()) k = platform::keyboard::readKey();
+    if (k.empty()) k = readKey();
     if (k.empty()) continue;
     ++counter;
     if (k == "=") {
@@ -67,7 +67,7 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
     }
     if (k == "\x1b") {
       wipePrompt(prompt);
-      commands::eraseCommandLine();
+      input::eraseCommandLine();
       buffer.clear();
       commandCode.clear();
       pointer.typedPointPending = db::kFalse;

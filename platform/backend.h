@@ -28,8 +28,7 @@ Backend& backend();
 // Hooks the program gives the platform: what to write when a replay ends or asks for a dump.
 struct ProgramHooks {
   std::function<void(const std::string& path)> writeDump;
-  std::function<void()> closeRequested;  // the window's close button
-  std::function<void()> onPoll;          // every read of the mouse or the keyboard
+  std::function<void()> onPoll;  // every read of the mouse or the keyboard
 };
 ProgramHooks& hooks();
 

@@ -30,6 +30,7 @@ namespace devices {
 namespace {
 MouseState gMouse;
 KeyboardState gKeyboard;
+bool gCloseRequested = false;
 }  // namespace
 
 MouseState& mouse() { return gMouse; }
@@ -53,6 +54,14 @@ void pressFunctionKey(int n) {
     return;
   }
   for (char c : text) pressKey(std::string(1, c));
+}
+
+void requestClose() { gCloseRequested = true; }
+
+bool takeCloseRequest() {
+  const bool requested = gCloseRequested;
+  gCloseRequested = false;
+  return requested;
 }
 
 }  // namespace devices

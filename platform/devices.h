@@ -1,4 +1,4 @@
-// Device state shared by the backends: mouse position, buttons, limits, key queue, Ctrl.
+// Device state shared by the backends: mouse position, buttons, limits, key queue, Ctrl, close request.
 #pragma once
 #include <deque>
 #include <string>
@@ -27,5 +27,11 @@ void moveMouseTo(int x, int y);
 // Queues a key as the keyboard delivers it (function keys expand to their programmed text).
 void pressKey(const std::string& key);
 void pressFunctionKey(int n);
+
+// The window's close request, kept apart from the keys so that it can never answer a question the
+// program is asking: the command loop takes it and quits the way QU does, a prompt only beeps.
+void requestClose();
+// True once per request: returns whether one is pending and clears it.
+bool takeCloseRequest();
 
 }  // namespace platform::devices

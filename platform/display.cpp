@@ -419,6 +419,8 @@ bool takeDirty() {
 
 std::uint32_t paletteRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }
 
+void keepDrawnTexts(bool) {}  // BASELINE ONLY
+
 std::vector<DrawnText> takeDrawnTexts() {
   std::vector<DrawnText> out;
   out.swap(screen.texts);

@@ -59,6 +59,7 @@ struct DrawnText {
   int x, y, colour;
   std::string text;
 };
+void keepDrawnTexts(bool on);
 std::vector<DrawnText> takeDrawnTexts();
 
 }  // namespace platform::display

@@ -129,9 +129,19 @@ bool resolveDirectory(const std::string& dosName, std::string& dir, std::string&
 
 }  // namespace
 
-void setStartDirectory(const std::string& hostDirectory) { gStart = hostDirectory; }
+// Kept absolute: the paths found under a directory are host paths, and a relative one would be taken
+// again relative to the start directory when it is opened.
+std::string absoluteDirectory(const std::string& hostDirectory) {
+  char* real = ::realpath(hostDirectory.c_str(), nullptr);
+  if (!real) return hostDirectory;
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+void setStartDirectory(const std::string& hostDirectory) { gStart = absoluteDirectory(hostDirectory); }
 const std::string& startDirectory() { return gStart; }
-void setDataDirectory(const std::string& hostDirectory) { gData = hostDirectory; }
+void setDataDirectory(const std::string& hostDirectory) { gData = absoluteDirectory(hostDirectory); }
 const std::string& dataDirectory() { return gData; }
 
 std::optional<std::string> findExisting(const std::string& dosName) {
@@ -221,11 +231,10 @@ std::vector<std::string> list(const std::string& dosPattern) {
   return out;
 }
 
-int readAll(const std::string& dosName, std::vector<std::uint8_t>& out) {
+int readHostFile(const std::string& hostPath, std::vector<std::uint8_t>& out) {
   out.clear();
-  auto p = findExisting(dosName);
-  if (!p || !isFile(*p)) return kFileNotFound;
-  std::FILE* f = std::fopen(p->c_str(), "rb");
+  if (!isFile(hostPath)) return kFileNotFound;
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
   if (!f) return kAccessDenied;
   std::uint8_t buf[65536];
   std::size_t n;
@@ -234,10 +243,16 @@ int readAll(const std::string& dosName, std::vector<std::uint8_t>& out) {
   return kOk;
 }
 
-int readLines(const std::string& dosName, std::vector<std::string>& lines) {
-  std::vector<std::uint8_t> bytes;
-  lines.clear();
-  if (int e = readAll(dosName, bytes)) return e;
+int readAll(const std::string& dosName, std::vector<std::uint8_t>& out) {
+  out.clear();
+  auto p = findExisting(dosName);
+  if (!p) return kFileNotFound;
+  return readHostFile(*p, out);
+}
+
+namespace {
+
+void splitLines(const std::vector<std::uint8_t>& bytes, std::vector<std::string>& lines) {
   std::string cur;
   for (std::uint8_t b : bytes) {
     if (b == 0x1A) break;  // DOS editors end a text file with Ctrl-Z; nothing after it is text
@@ -249,13 +264,9 @@ int readLines(const std::string& dosName, std::vector<std::string>& lines) {
     }
   }
   if (!cur.empty()) lines.push_back(cur);
-  return kOk;
 }
 
-int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {
-  int error = 0;
-  const std::string target = pathForCreate(dosName, &error);
-  if (target.empty()) return error ? error : kPathNotFound;
+int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& bytes, int injected) {
   if (isDir(target)) return kAccessDenied;
   const std::string tmp = target + ".korvane-tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -264,8 +275,8 @@ int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& byt
   struct stat old{};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // a replaced file keeps its mode
   int result = kOk;
-  if (gInjected) {
-    result = gInjected;
+  if (injected) {
+    result = injected;
   } else {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -296,6 +307,37 @@ int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& byt
   }
   return kOk;
 }
+
+}  // namespace
+
+int readLines(const std::string& dosName, std::vector<std::string>& lines) {
+  std::vector<std::uint8_t> bytes;
+  lines.clear();
+  if (int e = readAll(dosName, bytes)) return e;
+  splitLines(bytes, lines);
+  return kOk;
+}
+
+int readHostLines(const std::string& hostPath, std::vector<std::string>& lines) {
+  std::vector<std::uint8_t> bytes;
+  lines.clear();
+  if (int e = readHostFile(hostPath, bytes)) return e;
+  splitLines(bytes, lines);
+  return kOk;
+}
+
+int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {
+  int error = 0;
+  const std::string target = pathForCreate(dosName, &error);
+  if (target.empty()) return error ? error : kPathNotFound;
+  return writeHostAtomic(target, bytes, gInjected);
+}
+
+int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& bytes) {
+  return writeHostAtomic(hostPath, bytes, 0);
+}
+
+int removeHostFile(const std::string& hostPath) { return ::unlink(hostPath.c_str()) == 0 ? kOk : kFileNotFound; }
 
 int remove(const std::string& dosName) {
   auto p = findExisting(dosName);

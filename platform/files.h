@@ -43,6 +43,13 @@ int readLines(const std::string& dosName, std::vector<std::string>& lines);
 int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes);
 int remove(const std::string& dosName);
 
+// The same on host paths (files the platform found, the replay's outputs): no DOS name rules, and
+// host writes are never failed by injectWriteError.
+int readHostFile(const std::string& hostPath, std::vector<std::uint8_t>& out);
+int readHostLines(const std::string& hostPath, std::vector<std::string>& lines);
+int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& bytes);
+int removeHostFile(const std::string& hostPath);
+
 // Tests and --fail-writes: every later write fails with this DOS error (0 turns it off).
 void injectWriteError(int code);
 int injectedWriteError();

@@ -128,7 +128,7 @@ void closeAndRemoveJournal() {
   if (!journalFile.isOpen()) return;
   const std::string path = journalFile.path();
   journalFile.close();
-  std::remove(path.c_str());
+  platform::files::removeHostFile(path);
 }
 
 }  // namespace text

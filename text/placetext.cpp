@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/memory.h"
 #include "core/numbertext.h"
+#include "core/view.h"
 #include "input/pointer.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -164,8 +165,8 @@ class Placer {
     e.size = s.textSize;
     e.angle = s.textAngle;
     // Nothing reads the position back, so a cell far off the 16-bit range is simply clamped.
-    e.x = numbertext::roundToInt16(static_cast<double>(cellX / s.zoom - s.offsetX));
-    e.y = numbertext::roundToInt16(static_cast<double>(cellY / s.zoom - s.offsetY));
+    e.x = numbertext::roundToInt16(static_cast<double>(view::screenToWorldX(cellX)));
+    e.y = numbertext::roundToInt16(static_cast<double>(view::screenToWorldY(cellY)));
     e.code = code;
     writeJournal(s.journalCount, e);
   }
@@ -174,7 +175,8 @@ class Placer {
   // lifted, since its message sits below the drawing area.
   bool makeRoom() {
     auto& s = settings;
-    const auto& column = s.sharedBuffer == db::kTrue ? db::lines.x1 : db::strokes.x1;
+    const db::StrokeColumns t(false);
+    const auto& column = t.x1;
     const auto fits = [&] {
       return s.textStrokeCount + 1 <= s.textStrokeCapacity &&
              static_cast<std::size_t>(s.textStrokeCount + 1) < column.size();
@@ -194,21 +196,21 @@ class Placer {
 
   void store(float sx1, float sy1, float sx2, float sy2) {
     auto& s = settings;
-    float x1 = sx1 / s.zoom - s.offsetX, y1 = sy1 / s.zoom - s.offsetY;
-    float x2 = sx2 / s.zoom - s.offsetX, y2 = sy2 / s.zoom - s.offsetY;
+    float x1 = view::screenToWorldX(sx1), y1 = view::screenToWorldY(sy1);
+    float x2 = view::screenToWorldX(sx2), y2 = view::screenToWorldY(sy2);
     if (x1 > x2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
     ++s.textStrokeCount;
     const auto i = static_cast<std::size_t>(s.textStrokeCount);
-    // With the shared buffer the text set lives in the line columns while it is switched in.
-    const bool shared = s.sharedBuffer == db::kTrue;
-    (shared ? db::lines.x1 : db::strokes.x1)[i] = x1;
-    (shared ? db::lines.y1 : db::strokes.y1)[i] = y1;
-    (shared ? db::lines.x2 : db::strokes.x2)[i] = x2;
-    (shared ? db::lines.y2 : db::strokes.y2)[i] = y2;
-    (shared ? db::lines.layer : db::strokes.layer)[i] = static_cast<float>(s.currentLayer);
+    // The stroke set is switched in for the whole of the placing.
+    db::StrokeColumns t(false);
+    t.x1[i] = x1;
+    t.y1[i] = y1;
+    t.x2[i] = x2;
+    t.y2[i] = y2;
+    t.layer[i] = static_cast<float>(s.currentLayer);
   }
 
   void drawGlyph(const std::vector<GlyphStep>& steps, int index, int colour, bool removal) {
@@ -250,7 +252,7 @@ bool locateStart(float& x, float& y) {
   input::showPrompt(kLocatePrompt);
   for (;;) {
     input::readPointer();
-    const std::string key = platform::keyboard::readKey();
+    const std::string key = input::readKey();
     input::updateReadout();
     if (key == "\x1b") {
       input::wipePrompt(kLocatePrompt);
@@ -297,7 +299,7 @@ void placeText(float x, float y, const std::string& given, const std::string& co
   for (;;) {
     int code = 0;
     if (interactive) {
-      const std::string key = platform::keyboard::readKey();
+      const std::string key = input::readKey();
       if (key.empty()) {
         // The mouse keeps being read while the user types, so the crosshair comes back where
         // the pointer is; its buttons mean nothing here and are cleared at the end.

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "core/database.h"
-#include "core/menus.h"
+#include "ui/menus.h"
 #include "core/numbertext.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
 #include "text/placetext.h"
+#include "ui/statusfields.h"
 
 namespace text {
 
@@ -21,7 +22,7 @@ void textPlace() {
   d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
   d::setWriteMode(mode);
   placeText(0, 0, "", "TP");
-  db::drawUsageText();
+  menus::drawUsageText();
 }
 
 namespace {
@@ -63,5 +64,20 @@ void textSize() { textSettingDialog(Setting::Size); }
 void textAngle() { textSettingDialog(Setting::Angle); }
 void textWidth() { textSettingDialog(Setting::Width); }
 void textLineSpacing() { textSettingDialog(Setting::Spacing); }
+
+}  // namespace text
+
+namespace text {
+
+std::vector<commands::Command> commandRows() {
+  using commands::plain;
+  return {
+      {.code = "TP", .title = "-Text Place", .run = plain<textPlace>, .clearAfter = true},
+      {.code = "TZ", .title = "-Text Size", .run = plain<textSize>, .clearAfter = true},
+      {.code = "TA", .title = "-Text Angle", .run = plain<textAngle>, .clearAfter = true},
+      {.code = "TW", .title = "-Text Width Factor", .run = plain<textWidth>, .clearAfter = true},
+      {.code = "TL", .title = "-Text Line Spacing", .run = plain<textLineSpacing>, .clearAfter = true},
+  };
+}
 
 }  // namespace text

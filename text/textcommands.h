@@ -1,5 +1,8 @@
 // The text commands built so far: TP, placing typed text.
 #pragma once
+#include <vector>
+
+#include "ui/commands.h"
 
 namespace text {
 
@@ -11,5 +14,8 @@ void textSize();
 void textAngle();
 void textWidth();
 void textLineSpacing();
+
+// The rows of the text commands in the command table.
+std::vector<commands::Command> commandRows();
 
 }  // namespace text

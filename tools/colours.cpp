@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "core/database.h"
-#include "core/menus.h"
+#include "ui/menus.h"
+#include "ui/statusfields.h"
 #include "core/numbertext.h"
-#include "core/pulldown.h"
+#include "ui/pulldown.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "platform/display.h"
@@ -65,21 +66,21 @@ int chooseColour(const std::string& commandCode) {
   int marked = 0;
   for (;;) {
     int x, y, buttons;
-    mouse::read(x, y, buttons);
+    input::readMouse(x, y, buttons);
     const int row = std::clamp((y - 5) / 10, 1, 15);
     if (row != marked) {
       if (marked) unmarkRow(marked);
       markRow(row);
       marked = row;
     }
-    const std::string key = platform::keyboard::readKey();
+    const std::string key = input::readKey();
     if (key == "\x1b") break;
     if (!forCursor && (key == "L" || key == "l")) {
       outcome = Outcome::Like;
       break;
     }
     if (buttons != 0) {
-      do mouse::read(x, y, buttons);
+      do input::readMouse(x, y, buttons);
       while (buttons != 0);
       outcome = Outcome::Row;
       break;

@@ -2,6 +2,7 @@
 #include "platform/headless/events.h"
 
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -16,6 +17,31 @@ bool parseInt(const std::string& s, int& v) {
   if (*end != '\0') return false;
   v = static_cast<int>(n);
   return true;
+}
+
+// A plain decimal number of seconds: digits with an optional fraction and exponent.  strtod alone
+// would also take "inf", "nan", hexadecimal and a sign, and its result may be out of any sane range.
+bool parseSeconds(const std::string& s, double& seconds) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i - from;
+  };
+  std::size_t mantissa = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != s.size()) return false;
+  seconds = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestWaitSeconds;
 }
 
 int buttonBit(const std::string& name) {
@@ -116,11 +142,13 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
       e.kind = Event::Kind::Ctrl;
       e.down = a[0] == "down";
       events.push_back(e);
+    } else if (word == "close") {
+      if (!a.empty()) return fail("expected close alone");
+      e.kind = Event::Kind::Close;
+      events.push_back(e);
     } else if (word == "wait") {
-      char* end = nullptr;
-      if (a.size() != 1) return fail("expected wait SECONDS");
-      e.seconds = std::strtod(a[0].c_str(), &end);
-      if (*end != '\0' || e.seconds < 0) return fail("expected wait SECONDS");
+      if (a.size() != 1 || !parseSeconds(a[0], e.seconds))
+        return fail("expected wait SECONDS, from 0 to 10000000");
       e.kind = Event::Kind::Wait;
       events.push_back(e);
     } else if (word == "signal") {

@@ -6,7 +6,7 @@
 namespace platform::headless {
 
 struct Event {
-  enum class Kind { Move, Press, Release, Key, Ctrl, Wait, Screenshot, Dump, Texts, Signal };
+  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal };
   Kind kind;
   int line = 0;       // line of the events file, for messages
   int x = 0, y = 0;   // Move
@@ -14,10 +14,14 @@ struct Event {
   std::string key;    // Key: the key as the keyboard delivers it ("" for a function key)
   int functionKey = 0;  // Key: 1..10 for F1..F10
   bool down = false;  // Ctrl
-  double seconds = 0; // Wait
+  double seconds = 0; // Wait: a finite number in [0, kLongestWaitSeconds]
   std::string path;   // Screenshot, Dump, Texts
   int signal = 0;     // Signal: the signal number raised in the program
 };
+
+// A longer wait is a typing error in the script: nearly four months of virtual time, a quarter
+// second per poll, would keep the replay busy for hours.
+constexpr double kLongestWaitSeconds = 1e7;
 
 // Parses the events text; on a malformed line returns false with `error` naming the line.
 bool parseEvents(const std::string& text, std::vector<Event>& events, std::string& error);

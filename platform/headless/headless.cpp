@@ -145,6 +145,9 @@ void pump(Device device) {
     } else if (e.kind == Event::Kind::Ctrl) {
       devices::keyboard().ctrl = e.down;
       taken = true;
+    } else if (e.kind == Event::Kind::Close) {
+      devices::requestClose();
+      taken = true;
     }
   } else if (device == Device::Clock) {
     return;  // the clock takes only waits, handled above
@@ -160,7 +163,7 @@ void pump(Device device) {
 }
 
 std::string two(int v) {
-  char buf[4];
+  char buf[12];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
 }
@@ -168,6 +171,10 @@ std::string two(int v) {
 }  // namespace
 
 void start(std::vector<Event> events, Options options) {
+  replay = Replay{};
+  // Recording every text drawn costs memory on a long replay; only a script that asks for them pays.
+  display::keepDrawnTexts(std::any_of(events.begin(), events.end(),
+                                      [](const Event& e) { return e.kind == Event::Kind::Texts; }));
   replay.events = std::move(events);
   replay.options = std::move(options);
   Backend b;
@@ -185,7 +192,9 @@ void start(std::vector<Event> events, Options options) {
     while (takeInstant()) {
     }
     if (replay.next >= replay.events.size()) finish();
-    if (replay.events[replay.next].kind == Event::Kind::Key) return;  // a key ends the wait
+    // A key ends the wait, and so does the close request, which the program must answer soon.
+    const Event::Kind next = replay.events[replay.next].kind;
+    if (next == Event::Kind::Key || next == Event::Kind::Close) return;
     replay.virtualSeconds += seconds;
   };
   b.shutdown = [] {

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,12 @@ using SteadyClock = std::chrono::steady_clock;
 // only how late the program notices its own timers; the program polls the mouse and the keyboard
 // in turn, so an idle pass sleeps twice this, and each wake-up costs a dozen calls to the X server.
 constexpr int kIdleWaitMs = 8;
-// A timed wait still wakes this often to present frames and notice the close button.
+// Once nobody has touched the mouse or the keyboard for a while, an idle poll sleeps longer: input
+// still wakes it at once, and the program's own timers (the screen blanker) are counted in minutes.
+// Sleeping 8 ms costs some 1.5% of a core in wake-ups alone; this brings it to a fraction of that.
+constexpr auto kDrowsyAfter = std::chrono::seconds(2);
+constexpr int kDrowsyIdleWaitMs = 50;
+// A timed wait still wakes this often to present frames.
 constexpr int kLongestWaitSliceMs = 50;
 // Asking the X server for events costs a dozen system calls, and the program polls several devices
 // in a row: one look per this interval is plenty, anything newer is taken by the next poll.
@@ -42,7 +48,10 @@ struct Gui {
   bool open = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;         // the screen, one texel per screen pixel
+  SDL_Texture* enlarged = nullptr;        // the screen enlarged by a whole factor, for smooth scaling
+  int enlargedFactor = 0;
+  SDL_PixelFormat* pixelFormat = nullptr; // of both textures: the window's own where it can be
 
   // Presenting.
   bool framePending = true;   // drawn since the last frame was shown
@@ -54,13 +63,13 @@ struct Gui {
 
   // Input.
   bool inputSinceIdle = false;
+  SteadyClock::time_point lastInput{};
   int hostButtons = 0;                 // the buttons as the host reports them right now
   std::deque<int> pendingButtons;      // button states the program has not been given yet
   bool buttonChangeUnseen = false;     // a change was given but no mouse read has returned it yet
   int lastX = 0, lastY = 0;            // devices::mouse() position after our last move or warp
   bool cursorHidden = false;
-  bool closePending = false;
-  bool inCloseHook = false;
+  unsigned closeRequests = 0;          // close requests seen, so a timed wait can end on one
   SteadyClock::time_point lastHostPump{};
 };
 
@@ -102,6 +111,51 @@ bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
          std::memcmp(frame, gui.shown.data(), static_cast<std::size_t>(height) * display::kMaxWidth) == 0;
 }
 
+// The enlargement target for a whole factor, made when the factor first is needed; null when the
+// renderer cannot draw into textures.
+SDL_Texture* enlargedTexture(int factor) {
+  if (gui.enlarged && gui.enlargedFactor == factor) return gui.enlarged;
+  if (gui.enlarged) SDL_DestroyTexture(gui.enlarged);
+  gui.enlarged = nullptr;
+  gui.enlargedFactor = 0;
+  if (!SDL_RenderTargetSupported(gui.renderer)) return nullptr;
+  gui.enlarged = SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_TARGET,
+                                   display::kMaxWidth * factor, display::kMaxHeight * factor);
+  if (!gui.enlarged) return nullptr;
+  SDL_SetTextureBlendMode(gui.enlarged, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(gui.enlarged, SDL_ScaleModeLinear);
+  gui.enlargedFactor = factor;
+  return gui.enlarged;
+}
+
+// Puts the screen texture into the window as the letterbox says.  Smooth scaling first enlarges
+// with nearest filtering and only then scales linearly: scaled linearly straight from the screen,
+// every pixel edge would blur across a whole output pixel and one-pixel lines would turn grey.
+void compose(const Letterbox& box, const SDL_Rect& source) {
+  const SDL_Rect target{box.x, box.y, box.width, box.height};
+  if (!box.smooth && gui.enlarged) {  // back at a whole factor: give the memory back
+    SDL_DestroyTexture(gui.enlarged);
+    gui.enlarged = nullptr;
+    gui.enlargedFactor = 0;
+  }
+  SDL_Texture* enlarged = box.smooth && box.wholeFactor > 1 ? enlargedTexture(box.wholeFactor) : nullptr;
+  SDL_Rect big{0, 0, source.w * box.wholeFactor, source.h * box.wholeFactor};
+  if (enlarged) {
+    SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(gui.renderer, enlarged);
+    SDL_RenderCopy(gui.renderer, gui.texture, &source, &big);
+    SDL_SetRenderTarget(gui.renderer, nullptr);
+  }
+  SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(gui.renderer);
+  if (enlarged) {
+    SDL_RenderCopy(gui.renderer, enlarged, &big, &target);
+  } else {
+    SDL_SetTextureScaleMode(gui.texture, box.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
+  }
+}
+
 void presentNow() {
   const int width = display::width(), height = display::height();
   const std::uint8_t* frame = display::frame();
@@ -110,8 +164,12 @@ void presentNow() {
   gui.shownWidth = width;
   gui.shownHeight = height;
 
-  std::array<std::uint32_t, 16> argb{};
-  for (int c = 0; c < 16; ++c) argb[static_cast<std::size_t>(c)] = 0xFF000000u | display::paletteRgb(c);
+  std::array<std::uint32_t, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = display::paletteRgb(c);
+    colours[static_cast<std::size_t>(c)] =
+        SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
+  }
   void* pixels = nullptr;
   int pitch = 0;
   const SDL_Rect source{0, 0, width, height};
@@ -119,15 +177,11 @@ void presentNow() {
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* in = frame + static_cast<std::size_t>(y) * display::kMaxWidth;
       auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < width; ++x) out[x] = argb[in[x] & 15];
+      for (int x = 0; x < width; ++x) out[x] = colours[in[x] & 15];
     }
     SDL_UnlockTexture(gui.texture);
   }
-  const Letterbox box = currentLetterbox();
-  const SDL_Rect target{box.x, box.y, box.width, box.height};
-  SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(gui.renderer);
-  SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
+  compose(currentLetterbox(), source);
   SDL_RenderPresent(gui.renderer);
   gui.lastPresent = SteadyClock::now();
   gui.framePending = false;
@@ -243,9 +297,22 @@ int keypadScanCode(SDL_Scancode code) {
   }
 }
 
+void toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(gui.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(gui.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  gui.windowStale = true;
+}
+
 // Keys that come without text.  Printable characters arrive separately as text input, which
 // already follows the user's keyboard layout.
-void keyDown(const SDL_Keysym& key) {
+void keyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& key = event.keysym;
+  // The window's own keys: the DOS program never had F11, and Alt+Enter would otherwise be Enter.
+  const bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+  if (key.sym == SDLK_F11 || altEnter) {
+    if (!event.repeat) toggleFullScreen();
+    return;
+  }
   switch (key.sym) {
     case SDLK_ESCAPE: devices::pressKey("\x1b"); return;
     case SDLK_RETURN:
@@ -284,6 +351,16 @@ void textTyped(const char* text) {
 
 // ---- Events -------------------------------------------------------------------------------------
 
+// The close button asks; the program answers when it next looks (quitting from the command line,
+// only beeping inside a question), so the request is never turned into keys that could answer one.
+// The window comes to the front, where the question it may ask can be seen.
+void closeRequested() {
+  devices::requestClose();
+  ++gui.closeRequests;
+  if (SDL_GetWindowFlags(gui.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(gui.window);
+  SDL_RaiseWindow(gui.window);
+}
+
 void windowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -299,6 +376,9 @@ void windowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_LEAVE:
       setCursorHidden(false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closeRequested();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys and buttons let go in another window never reach us.
@@ -327,7 +407,7 @@ void handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       devices::keyboard().ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      keyDown(e.key.keysym);
+      keyDown(e.key);
       gui.inputSinceIdle = true;
       break;
     case SDL_KEYUP:
@@ -342,7 +422,7 @@ void handle(const SDL_Event& e) {
       windowEvent(e.window);
       break;
     case SDL_QUIT:
-      gui.closePending = true;
+      closeRequested();
       break;
     default:
       break;
@@ -357,18 +437,6 @@ void drainEvents() {
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
-}
-
-// The close button asks the program to quit the way the user would; the program may still refuse
-// (unsaved drawing), so the request is made once per click and outside event handling, because the
-// program polls the devices again while it runs the quit command.
-void answerCloseButton() {
-  if (!gui.closePending || gui.inCloseHook) return;
-  gui.closePending = false;
-  if (!hooks().closeRequested) exitProgram(0);
-  gui.inCloseHook = true;
-  hooks().closeRequested();
-  gui.inCloseHook = false;
 }
 
 // Blocks on the event queue for at most `milliseconds`, handling whatever arrives.
@@ -390,7 +458,6 @@ void pump(Device device) {
   drainEvents();
   handOverButtons(device);
   presentIfDue();
-  answerCloseButton();
 }
 
 void idle() {
@@ -399,10 +466,12 @@ void idle() {
   // Right after input the program is likely busy answering it: poll again at once.
   const bool buttonsWaiting = !gui.pendingButtons.empty() && !gui.buttonChangeUnseen;
   const bool busy = gui.inputSinceIdle || buttonsWaiting;
+  const auto now = SteadyClock::now();
+  if (busy) gui.lastInput = now;
   gui.inputSinceIdle = false;
-  if (!busy) sleepOnEvents(millisecondsUntilFrame(kIdleWaitMs));
+  const int sleepMs = now - gui.lastInput > kDrowsyAfter ? kDrowsyIdleWaitMs : kIdleWaitMs;
+  if (!busy) sleepOnEvents(millisecondsUntilFrame(sleepMs));
   presentIfDue();
-  answerCloseButton();
 }
 
 void wait(double seconds) {
@@ -410,9 +479,11 @@ void wait(double seconds) {
   const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                                  std::chrono::duration<double>(std::max(0.0, seconds)));
   const auto& keys = devices::keyboard().queue;
+  const unsigned closeRequests = gui.closeRequests;
   for (;;) {
     pump(Device::Keyboard);
-    if (!keys.empty()) return;
+    // A close request ends the wait as a key does: the program should answer it soon.
+    if (!keys.empty() || gui.closeRequests != closeRequests) return;
     const auto left = deadline - SteadyClock::now();
     if (left <= SteadyClock::duration::zero()) return;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
@@ -420,17 +491,26 @@ void wait(double seconds) {
   }
 }
 
+void closeWindow() {
+  if (gui.enlarged) SDL_DestroyTexture(gui.enlarged);
+  if (gui.texture) SDL_DestroyTexture(gui.texture);
+  if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
+  if (gui.window) SDL_DestroyWindow(gui.window);
+  if (gui.pixelFormat) SDL_FreeFormat(gui.pixelFormat);
+  gui.enlarged = nullptr;
+  gui.enlargedFactor = 0;
+  gui.texture = nullptr;
+  gui.renderer = nullptr;
+  gui.window = nullptr;
+  gui.pixelFormat = nullptr;
+  SDL_Quit();
+}
+
 void shutdown() {
   if (!gui.open) return;
   gui.open = false;
   closeTone();
-  if (gui.texture) SDL_DestroyTexture(gui.texture);
-  if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
-  if (gui.window) SDL_DestroyWindow(gui.window);
-  gui.texture = nullptr;
-  gui.renderer = nullptr;
-  gui.window = nullptr;
-  SDL_Quit();
+  closeWindow();
 }
 
 std::tm localNow(double* fraction) {
@@ -468,56 +548,93 @@ bool fail(const char* what) {
   return false;
 }
 
+bool hasText(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+
+// The video drivers worth trying, or false when there is no display at all.  Left to itself SDL
+// tries every driver it has, and the Wayland library complains about XDG_RUNTIME_DIR on stderr
+// before SDL settles for an invisible window: the program's own message would come last.
+bool chooseVideoDriver() {
+  if (hasText("SDL_VIDEODRIVER")) return true;  // asked for by name: SDL's business
+  const bool x11 = hasText("DISPLAY"), wayland = hasText("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  return true;
+}
+
+// Without a kernel graphics device every OpenGL driver draws on the processor, and loading one
+// costs some 90 MB and a thread per core for a picture that SDL's own software renderer draws as
+// fast.  A hint set here gives way to the same variable set in the environment.
+bool graphicsDevicePresent() {
+  DIR* dir = opendir("/dev/dri");
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir))
+    if (std::strncmp(entry->d_name, "card", 4) == 0 || std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+  closedir(dir);
+  return found;
+}
+
+void chooseRenderer() {
+  if (graphicsDevicePresent()) return;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Or SDL would put the software renderer's own window surface into an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The textures take the window's own pixel layout where it is a plain 32-bit one, so the software
+// renderer copies and scales them without converting every pixel.
+Uint32 texturePixelFormat() {
+  const Uint32 window = SDL_GetWindowPixelFormat(gui.window);
+  if (window != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(window) && SDL_BYTESPERPIXEL(window) == 4 &&
+      !SDL_ISPIXELFORMAT_INDEXED(window))
+    return window;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 bool start() {
   if (gui.open) return true;
+  if (!chooseVideoDriver()) {
+    std::fprintf(stderr, "korvane: no display found (set DISPLAY, or run with --headless)\n");
+    return false;
+  }
   // Ctrl+C in the terminal should end the program at once, not ask it to quit politely.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A drafting window is no game: leave the desktop compositor and the screen saver alone.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  chooseRenderer();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail("cannot open a display (run with --headless to work without one)");
-  // Without a display SDL settles for an invisible window; a program nobody can see or stop is
-  // worse than no program.  Asking for such a driver by name (SDL_VIDEODRIVER) still works.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
-    std::fprintf(stderr, "korvane: no display found (set DISPLAY, or run with --headless)\n");
-    SDL_Quit();
-    return false;
-  }
 
   SDL_Rect desktop{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
-  const int scale = initialWindowScale(desktop.w, desktop.h);
-  gui.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                display::kMaxWidth * scale, display::kMaxHeight * scale,
+  const Size size = initialWindowSize(desktop.w, desktop.h, display::kMaxWidth, display::kMaxHeight);
+  gui.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!gui.window) {
     fail("cannot open a window");
-    SDL_Quit();
+    closeWindow();
     return false;
   }
   SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
   gui.renderer = SDL_CreateRenderer(gui.window, -1, 0);
-  if (gui.renderer)
-    gui.texture = SDL_CreateTexture(gui.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  gui.pixelFormat = SDL_AllocFormat(texturePixelFormat());
+  if (gui.renderer && gui.pixelFormat)
+    gui.texture = SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING,
                                     display::kMaxWidth, display::kMaxHeight);
   if (!gui.texture) {
     fail("cannot draw into the window");
-    if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
-    SDL_DestroyWindow(gui.window);
-    gui.renderer = nullptr;
-    gui.window = nullptr;
-    SDL_Quit();
+    closeWindow();
     return false;
   }
+  SDL_SetTextureBlendMode(gui.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
   SDL_StartTextInput();
-  openTone();
   updateFrameInterval();
 
   gui.open = true;
@@ -533,6 +650,8 @@ bool start() {
   b.present = [] {
     if (gui.open) presentIfDue(true);
   };
+  // The speaker opens with the first beep: most sessions never beep, and an audio device costs a
+  // thread and, on a machine without sound, only a complaint.
   b.tone = playTone;
   b.secondsSinceMidnight = secondsSinceMidnight;
   b.dateText = dateText;

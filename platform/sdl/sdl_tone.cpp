@@ -1,8 +1,13 @@
 // Tones through SDL audio: a square wave queued on the device so the program never waits on the speaker.
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/tone.h"
@@ -14,6 +19,7 @@ struct Speaker {
   SDL_AudioDeviceID device = 0;
   int rate = 0;
   bool subsystem = false;
+  bool tried = false;  // the device is opened once, with the first tone
 };
 Speaker speaker;
 
@@ -25,10 +31,55 @@ constexpr int kMaxQueuedMilliseconds = 1500;
 constexpr int kLowestFrequency = 37;
 constexpr int kHighestFrequency = 32767;
 
-}  // namespace
+bool hasText(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
 
-void openTone() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool directoryHas(const char* directory, const char* prefix) {
+  DIR* dir = opendir(directory);
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir))
+    if (std::strncmp(entry->d_name, prefix, std::strlen(prefix)) == 0) found = true;
+  closedir(dir);
+  return found;
+}
+
+// The audio drivers worth trying, in SDL's own order, for the sound servers and cards this machine
+// has; empty when it has none.  Left to itself SDL tries ALSA on a machine without a sound card,
+// and ALSA prints eight lines about its configuration on stderr before it gives up.
+std::string audioDrivers() {
+  std::string drivers;
+  auto add = [&](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
+  const std::string runtime = hasText("XDG_RUNTIME_DIR") ? SDL_getenv("XDG_RUNTIME_DIR") : "";
+  if (hasText("PULSE_SERVER") || (!runtime.empty() && exists(runtime + "/pulse/native")) || exists("/run/pulse/native"))
+    add("pulseaudio");
+  if (!runtime.empty() && exists(runtime + "/pipewire-0")) add("pipewire");
+  if (directoryHas("/dev/snd", "pcmC")) add("alsa");
+  if (exists("/dev/dsp")) add("dsp");
+  return drivers;
+}
+
+void noSound(const std::string& why) { std::fprintf(stderr, "korvane: %s; beeps will not be heard\n", why.c_str()); }
+
+void openSpeaker() {
+  speaker.tried = true;
+  // A driver asked for by name (SDL_AUDIODRIVER) is tried as asked.
+  if (!hasText("SDL_AUDIODRIVER")) {
+    const std::string drivers = audioDrivers();
+    if (drivers.empty()) {
+      noSound("no sound device found");
+      return;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    noSound(std::string("no sound: ") + SDL_GetError());
+    return;
+  }
   speaker.subsystem = true;
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -38,6 +89,7 @@ void openTone() {
   SDL_AudioSpec have{};
   speaker.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (speaker.device == 0) {
+    noSound(std::string("cannot open the sound device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     speaker.subsystem = false;
     return;
@@ -46,8 +98,12 @@ void openTone() {
   SDL_PauseAudioDevice(speaker.device, 0);
 }
 
+}  // namespace
+
 void playTone(int frequency, int milliseconds) {
-  if (speaker.device == 0 || milliseconds <= 0) return;
+  if (milliseconds <= 0) return;
+  if (!speaker.tried) openSpeaker();
+  if (speaker.device == 0) return;
   const Uint32 queued = SDL_GetQueuedAudioSize(speaker.device);
   if (queued / sizeof(std::int16_t) > static_cast<Uint32>(speaker.rate) * kMaxQueuedMilliseconds / 1000) return;
   const int count = static_cast<int>(static_cast<long long>(speaker.rate) * milliseconds / 1000);
@@ -72,6 +128,7 @@ void closeTone() {
   speaker.device = 0;
   if (speaker.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   speaker.subsystem = false;
+  speaker.tried = false;
 }
 
 }  // namespace platform::sdl

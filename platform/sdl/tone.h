@@ -3,9 +3,8 @@
 
 namespace platform::sdl {
 
-// Opens the audio device; without one, tones are simply not heard.
-void openTone();
-// Queues a square wave and returns at once; tones in a row play one after another.
+// Queues a square wave and returns at once; tones in a row play one after another.  The audio
+// device is opened with the first tone; without one, tones are not heard and stderr says so once.
 void playTone(int frequency, int milliseconds);
 void closeTone();
 

@@ -1,23 +1,23 @@
 // The side menu: reading menu files, drawing the strip, tracking the pointer in it, MF and MS.
-#include "core/sidemenu.h"
+#include "ui/sidemenu.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "core/commands.h"
+#include "ui/commands.h"
 #include "core/database.h"
-#include "core/menus.h"
+#include "ui/menus.h"
 #include "core/numbertext.h"
-#include "core/pulldown.h"
-#include "draw/linetool.h"
+#include "ui/pulldown.h"
+#include "ui/pointertool.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "tools/calculator.h"
+#include "ui/keypad.h"
 
 namespace menus {
 
@@ -60,27 +60,6 @@ void unhighlight(int row) {
   d::setWriteMode(d::WriteMode::Replace);
   d::fillBox(s.drawRight + 1, 10 * row + 7, s.screenRight, 10 * row + 16, 0);
   drawRowText(row, sidePage.rows[static_cast<std::size_t>(row)].colour);
-}
-
-// Whole lines of a host file, CR LF or LF ended; a DOS end-of-file mark ends the text.
-bool readHostLines(const std::string& path, std::vector<std::string>& lines) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string cur;
-  bool any = false;
-  for (int c; (c = std::fgetc(f)) != EOF && c != 0x1a;) {
-    any = true;
-    if (c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      any = false;
-    } else if (c != '\r') {
-      cur += static_cast<char>(c);
-    }
-  }
-  if (any) lines.push_back(cur);
-  std::fclose(f);
-  return true;
 }
 
 void menuFileMessage(const std::string& text) {
@@ -145,7 +124,7 @@ void loadSideMenu() {
   sidePage = SideMenuPage{};
   std::vector<std::string> lines;
   const auto path = platform::files::findDataFile(name);
-  const bool found = path && readHostLines(*path, lines);
+  const bool found = path && platform::files::readHostLines(*path, lines) == platform::files::kOk;
   // The DOS program read 40 lines blindly; a missing or short file shows what it has.
   const int count = std::min<int>(kSideMenuRows, static_cast<int>(lines.size()));
   bool first = true;
@@ -193,7 +172,7 @@ void sideMenu() {
       highlight(row);
       shown = row;
     }
-    const std::string key = platform::keyboard::readKey();
+    const std::string key = input::readKey();
     if (!key.empty()) {
       leave();
       passKeyToCommandLine(key);
@@ -215,7 +194,7 @@ void sideMenu() {
     runningRow = 0;
     if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
     int x, y, buttons;
-    mouse::read(x, y, buttons);
+    input::readMouse(x, y, buttons);
     if (x > s.drawRight) input::setPointer(s.drawRight - 30, y);
     return;
   }
@@ -240,7 +219,7 @@ void pageSwitch() {
 void menuFlip() {
   auto& s = settings;
   if (s.screenHeight - 1 < 399) return;
-  linetool::breakChain(false);
+  commands::breakChain(false);
   input::hideCrosshair();
   d::resetClip();
   const int oldRight = s.drawRight;
@@ -252,7 +231,7 @@ void menuFlip() {
   d::fillBox(std::min(oldRight, s.drawRight), 0, std::max(oldRight, s.drawRight), s.drawBottom, 0);
   d::box(280, s.drawBottom + 1, oldRight, s.screenHeight - 1, 0);
   drawFrames();
-  calculator::drawKeypad();
+  menus::drawKeypad();
   if (on) loadSideMenu();
   drawPalette();
   restorePointerRange();

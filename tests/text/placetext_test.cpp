@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/database.h"
-#include "core/dump.h"
+#include "app/dump.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "support/replay.h"

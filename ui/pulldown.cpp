@@ -1,18 +1,21 @@
 // The pull-down menus at work: the lit bar, the menu boxes, palette picks, the Config page and MM.
-#include "core/pulldown.h"
+#include "ui/pulldown.h"
+#include "ui/statusfields.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "core/commands.h"
+#include "ui/commands.h"
 #include "core/database.h"
 #include "core/numbertext.h"
-#include "core/menus.h"
+#include "ui/menus.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "input/commandline.h"
+#include "input/commandline.h"
 
 namespace menus {
 namespace {
@@ -120,7 +123,7 @@ std::string trackMenu(const PullDown& m) {
       drawItem(m, row, true);
       highlighted = row;
     }
-    const std::string key = platform::keyboard::readKey();
+    const std::string key = input::readKey();
     if (key == "\x1b") break;
     if (s.buttonState != 0) {
       input::waitRelease();
@@ -171,7 +174,7 @@ void passKeyToCommandLine(const std::string& key) {
   if (key == "\x1b") input::pointer.typedPointPending = db::kFalse;
   input::updateReadout();
   if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
-  commands::showEnterCommand();
+  input::showEnterCommand();
   commands::idleTimerStart = platform::clock::secondsSinceMidnight();
 }
 
@@ -187,7 +190,7 @@ void pullDownMenu() {
   for (;;) {
     input::readPointer();
     input::updateReadout();
-    const std::string key = platform::keyboard::readKey();
+    const std::string key = input::readKey();
     if (!key.empty()) {
       closeBar();
       passKeyToCommandLine(key);
@@ -227,7 +230,7 @@ void memoryMethodDialogue() {
                               (s.memoryMethod == 1 ? "EMS" : s.memoryMethod == 2 ? "DISK" : "RAM");
   const std::string question = "Memory Method 0=ram 1=ems 2=disk";
   // Typed, the dispatcher has put the code and this title on the command line: it is replaced.
-  commands::eraseCommandLine();
+  input::eraseCommandLine();
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, y, title, 14);
   d::text(10, y + 24, current, 15);
@@ -236,8 +239,8 @@ void memoryMethodDialogue() {
   for (;;) {
     // The driver keeps following the mouse meanwhile; only the keys answer.
     int mx, my, buttons;
-    mouse::read(mx, my, buttons);
-    key = platform::keyboard::readKey();
+    input::readMouse(mx, my, buttons);
+    key = input::readKey();
     if (key == "0" || key == "1" || key == "2" || key == "\x1b") break;
   }
   d::setWriteMode(d::WriteMode::Replace);

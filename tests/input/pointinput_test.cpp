@@ -16,7 +16,7 @@
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "support/replay.h"
-#include "tools/calculator.h"
+#include "core/calculatordisplay.h"
 
 using replay::hasText;
 using replay::Session;

@@ -1,13 +1,13 @@
 // DU, DP, CD and CZ: the settings behind the coordinate read-out and the crosshair.
-#include "core/units.h"
+#include "ui/units.h"
 
 #include <cstdint>
 #include <string>
 
-#include "core/commands.h"
+#include "ui/commands.h"
 #include "core/database.h"
 #include "core/numbertext.h"
-#include "draw/linetool.h"
+#include "ui/pointertool.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
@@ -39,7 +39,7 @@ void drawingUnits() {
   auto& s = settings;
   clearReadoutRow();
   text(10, s.screenBottom - 8, "Current units =" + s.unitsName, 3);
-  linetool::breakChain(false);
+  commands::breakChain(false);
   static const char* kChoices[] = {"Feet-Inches-Fraction   = FIF", "Feet-Inches-Decimal    = FID",
                                    "Inches-Fraction        = IF", "Feet-Inches-Sixteenths = FIS", "or specify"};
   int row = s.commandLineY + 16;
@@ -53,7 +53,6 @@ void drawingUnits() {
 
 void decimalPlaces() {
   auto& s = settings;
-  linetool::breakChain(false);
   float n = 0;
   if (input::readNumber("Enter number of decimal places ", n) && n >= 0 && n < 7)
     s.decimalPlaces = numbertext::roundEven(n);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/sidemenu.h"
+#include "ui/sidemenu.h"
 #include "support/replay.h"
 
 using replay::hasText;

@@ -1,8 +1,10 @@
 // Extents, the pixel range guard and painting, on tables set up directly.
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "core/database.h"
 #include "core/view.h"
+#include "ui/commands.h"
 #include "platform/display.h"
 
 namespace {
@@ -139,11 +141,14 @@ TEST(DatabaseOps, UsageTextAndEraseUnerase) {
   db::eraseLine(1);
   EXPECT_EQ(db::settings.lineCount, 1);
   db::appendLine(1, 2, 3, 4, 5, 1);  // overwrites the line erased last
-  db::unerase();
+  // UE as the command table runs it: the table work and the line drawn back in colour 13.
+  app::installCommands();
+  const auto unerase = [] { commands::findCommand("UE")->run("UE"); };
+  unerase();
   ASSERT_EQ(db::settings.lineCount, 3);
   EXPECT_EQ(db::lines.x1[3], 10);  // the first of the two erased lines returns
   EXPECT_EQ(d::pixelAt(20, 30), 13);
-  db::unerase();  // nothing above any more
+  unerase();  // nothing above any more
   EXPECT_EQ(db::settings.lineCount, 3);
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
-#include "core/pulldown.h"
+#include "app/startup.h"
+#include "ui/commands.h"
+#include "ui/pulldown.h"
 #include "support/replay.h"
 
 using replay::hasText;
@@ -105,6 +106,7 @@ TEST(MenuTable, ItemsSplitIntoLabelAndCode) {
 
 // A code slip in the table would make a pick run nothing; every pick must name a command.
 TEST(MenuTable, EveryPickNamesACommand) {
+  app::installCommands();
   auto check = [](const menus::PullDown& m) {
     ASSERT_FALSE(m.items.empty());
     EXPECT_STREQ(m.items.back(), "Exit      !!") << m.title;

@@ -1,17 +1,11 @@
-// Menu bar, frames, status fields and the screen regeneration.
-#include "core/menus.h"
+// The status fields at x = 284 below the drawing area: each change erases exactly the old text.
+#include "ui/statusfields.h"
 
 #include <map>
 
 #include "core/database.h"
 #include "core/numbertext.h"
-#include "core/sidemenu.h"
-#include "core/view.h"
-#include "draw/linetool.h"
-#include "input/pointer.h"
 #include "platform/display.h"
-#include "platform/mouse.h"
-#include "tools/calculator.h"
 
 namespace menus {
 namespace {
@@ -34,27 +28,15 @@ void field(int row, const std::string& text, int colour) {
 
 }  // namespace
 
-void drawPalette() {
-  d::setWriteMode(d::WriteMode::Replace);
-  for (int c = 1; c <= 15; ++c) {
-    d::fillBox(495 + 9 * c, 1, 504 + 9 * c, 13, c);
-    d::box(495 + 9 * c, 1, 504 + 9 * c, 13, 0);
-  }
-}
+void forgetStatusFields() { shownFields.clear(); }
 
-void drawMenuBar(int textColour) {
-  d::setWriteMode(d::WriteMode::Replace);
-  d::fillBox(0, 1, settings.drawRight, 13, 7);
-  d::text(10, 4, "File   Snaps   Text   Dimension   Window   Zoom   Edits  Draw", textColour);
-  drawPalette();
-}
-
-void drawFrames() {
+void drawUsageText() {
   const auto& s = settings;
+  const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Replace);
-  d::box(0, 14, s.drawRight, s.drawBottom + 1, 15);
-  d::box(0, s.drawBottom + 1, 280, s.screenHeight - 1, 2);
-  d::box(280, s.drawBottom + 1, s.drawRight, s.screenHeight - 1, 2);
+  d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
+  d::text(284, s.drawBottom + 21, db::usageText(), 14);
+  d::setWriteMode(mode);
 }
 
 void drawLineTypeField() {
@@ -112,45 +94,11 @@ void drawCumulField() {
 void drawAllStatusFields() {
   drawLineTypeField();
   drawThicknessField();
-  db::drawUsageText();
+  drawUsageText();
   drawDimTextField();
   drawTextSizeField();
   drawTextAngleField();
   drawNameField();
-}
-
-void regenerateScreen(const std::string& code) {
-  const auto& s = settings;
-  d::setWriteMode(d::WriteMode::Replace);
-  d::setPenSize(1);
-  const bool full = code == "RG" || code == "PL" || code == "DZ";
-  if (full) {
-    d::resetClip();
-    d::clearScreen(0);
-    shownFields.clear();
-    d::box(0, s.drawBottom + 1, 280, s.screenHeight - 1, 2);
-    d::box(280, s.drawBottom + 1, s.drawRight, s.screenHeight - 1, 2);
-    drawAllStatusFields();
-    calculator::drawKeypad();
-    drawCumulField();
-  }
-  drawMenuBar(0);
-  d::box(0, 14, s.drawRight, s.drawBottom + 1, 15);
-  d::fillBox(1, 15, s.drawRight - 1, s.drawBottom, 0);
-  d::setClip(0, 14, s.drawRight, s.drawBottom);
-  view::paintEntities();
-  d::resetClip();
-  platform::mouse::setLimitsX(0, s.screenRight);
-  platform::mouse::setLimitsY(14, s.drawBottom + 1);
-  linetool::tool.pointState = 0;
-  linetool::tool.bandShown = db::kFalse;
-  db::settings.buttonState = 0;
-  input::pointer.typedPointPending = db::kFalse;
-  // A full regeneration cleared the side menu's strip too.
-  if (full && s.sideMenuOn == db::kTrue) loadSideMenu();
-  // The crosshair was painted over: it is drawn afresh.
-  input::pointer.lastCrosshairX = input::pointer.lastCrosshairY = 0;
-  input::showCrosshair();
 }
 
 }  // namespace menus

@@ -1,12 +1,11 @@
 // The calculator keypad as the screen regeneration draws it.
-#include "tools/calculator.h"
+#include "ui/keypad.h"
 
+#include "core/calculatordisplay.h"
 #include "core/database.h"
 #include "platform/display.h"
 
-namespace calculator {
-
-std::string calculatorDisplay;
+namespace menus {
 
 void drawKeypad() {
   namespace d = platform::display;
@@ -26,7 +25,7 @@ void drawKeypad() {
   d::line(611, b, 611, b + 63, 7);
   d::line(515, b + 1, 639, b + 1, 15);
   d::fillBox(516, b + 69, 638, b + 71, 0);
-  d::text(520, b + 64, calculatorDisplay, 15);
+  d::text(520, b + 64, calculator::calculatorDisplay, 15);
 }
 
-}  // namespace calculator
+}  // namespace menus

@@ -132,8 +132,9 @@ class DashedRectangle : public ::testing::Test {
       dev::mouse().buttons = s.kind == Step::Press ? 1 : 0;
     };
     platform::useBackend(b);
-    int x1, y1, x2, y2;
-    return box::locateBox(false, x1, y1, x2, y2);
+    const int before = db::settings.lineCount;
+    box::rectangleCommand();
+    return db::settings.lineCount == before + 4;
   }
 
  private:

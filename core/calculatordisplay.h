@@ -1,4 +1,4 @@
-// The on-screen calculator: its keypad in the status area and the display text typed entries take.
+// The calculator's display text, kept on the ground floor so that the typed-entry editor can insert it.
 #pragma once
 #include <string>
 
@@ -6,8 +6,5 @@ namespace calculator {
 
 // The text of the last result; "=" in a typed entry inserts it.  Empty at start.
 extern std::string calculatorDisplay;
-
-// Draws the keypad and the display line in the lower right corner.
-void drawKeypad();
 
 }  // namespace calculator

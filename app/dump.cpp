@@ -1,17 +1,19 @@
 // Writes the tables, counts, settings and beeps as JSON (the replay's dump format, docs/replay.md).
-#include "core/dump.h"
+#include "app/dump.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
-#include "core/commands.h"
+#include "core/calculatordisplay.h"
 #include "core/database.h"
 #include "draw/linetool.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
-#include "tools/calculator.h"
+#include "platform/files.h"
+#include "ui/commands.h"
 
 namespace dump {
 namespace {
@@ -185,9 +187,9 @@ std::string drawingJson() {
 }
 
 bool writeDump(const std::string& hostPath) {
-  std::ofstream out(hostPath, std::ios::binary);
-  out << drawingJson();
-  return static_cast<bool>(out);
+  const std::string json = drawingJson();
+  return platform::files::writeHostFile(hostPath, std::vector<std::uint8_t>(json.begin(), json.end())) ==
+         platform::files::kOk;
 }
 
 }  // namespace dump

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Checks that no folder includes one on a higher floor, and prints the include graph between folders
+# with --graph.  The floors, lowest first (folders on one floor may include each other):
+#   platform | core | edit | input | ui | draw text files tools dimension blocks | app
+set -euo pipefail
+cd "$(dirname "$0")/.."
+floor() {
+  case "$1" in
+    platform) echo 0 ;; core) echo 1 ;; edit) echo 2 ;; input) echo 3 ;; ui) echo 4 ;;
+    draw|text|files|tools|dimension|blocks) echo 5 ;; app) echo 6 ;; *) echo "" ;;
+  esac
+}
+edges="$(for f in $(git ls-files --cached --others --exclude-standard '*.cpp' '*.h'); do
+  from="${f%%/*}"
+  [ -n "$(floor "$from")" ] || continue
+  { grep -ho '#include "[a-z]*/' "$f" || true; } | sed 's/#include "//; s#/##' | while read -r to; do
+    if [ "$to" != "$from" ]; then echo "$from $to $f"; fi
+  done
+done)"
+if [ "${1:-}" = "--graph" ]; then
+  echo "$edges" | awk 'NF{print $1 " -> " $2}' | sort | uniq -c
+  exit 0
+fi
+bad=0
+while read -r from to file; do
+  [ -n "$from" ] || continue
+  ff="$(floor "$from")"; tf="$(floor "$to")"
+  if [ -z "$tf" ] || [ "$tf" -gt "$ff" ]; then
+    echo "$file: $from/ includes $to/, a higher floor" >&2
+    bad=1
+  fi
+done <<< "$edges"
+exit $bad

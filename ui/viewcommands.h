@@ -1,0 +1,21 @@
+// The view commands: zoom in, out, all, window and last, pan, redraw and regenerate.
+#pragma once
+#include <string>
+
+namespace view {
+
+// The zoom-all fit used by ZA, a loaded drawing ("DL"), the plot load ("LP") and the drawing
+// resize ("DZ"): repaints as the code asks, or beeps and keeps the view when the fit would leave
+// the pixel range.
+void zoomAllFit(const std::string& code);
+
+void zoomIn();      // ZI
+void zoomOut();     // ZO
+void zoomAll();     // ZA
+void zoomWindow();  // ZW
+void zoomLast();    // ZL
+void pan();         // PA
+void redraw();      // RD
+void regen();       // RG
+
+}  // namespace view
