@@ -3,10 +3,17 @@
 
 #include <cstdio>
 
+#include "blocks/blockcommands.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "dimension/dimensions.h"
+#include "dimension/measure.h"
 #include "draw/commandrows.h"
 #include "draw/linetool.h"
+#include "draw/shapes.h"
+#include "edit/corners.h"
+#include "edit/objectedit.h"
+#include "edit/windowops.h"
 #include "files/filecommands.h"
 #include "files/recovery.h"
 #include "platform/backend.h"
@@ -15,6 +22,7 @@
 #include "text/font.h"
 #include "text/textcommands.h"
 #include "tools/commandrows.h"
+#include "tools/layers.h"
 #include "ui/commandrows.h"
 #include "ui/commands.h"
 #include "ui/keypad.h"
@@ -24,81 +32,14 @@
 #include "ui/statusfields.h"
 
 namespace app {
-namespace {
-
-// Commands in the table whose work is not built yet: the dispatcher shows their title and nothing else.
-std::vector<commands::Command> rowsNotBuiltYet() {
-  return {
-      {.code = "ED", .title = "-Erase Drawing"},
-      {.code = "OE", .title = "-Object Erase", .titleOnlyWithLines = true},
-      {.code = "OG", .title = "-Object Change", .titleOnlyWithLines = true},
-      {.code = "OC", .title = "-Object Copy"},
-      {.code = "OM", .title = "-Object Move"},
-      {.code = "DF", .title = "-DXF Out"},
-      {.code = "ST", .title = "-Save TXT"},
-      {.code = "RX", .title = "-Read DXF"},
-      {.code = "PL", .title = "-Plot"},
-      {.code = "BS", .title = "-Block Save"},
-      {.code = "DO", .title = "-Data Out"},
-      {.code = "SH", .title = "-Shell"},
-      {.code = "CA", .title = "-Calculator"},
-      {.code = "MX", .title = "-Measure X"},
-      {.code = "MY", .title = "-Measure Y"},
-      {.code = "MD", .title = "-Measure Distance"},
-      {.code = "MA", .title = "-Measure Angle"},
-      {.code = "AD", .title = "-Angle Dimension"},
-      {.code = "DX", .title = "-Dimension X"},
-      {.code = "DY", .title = "-Dimension Y"},
-      {.code = "DA", .title = "-Dimension Aligned"},
-      {.code = "DT", .title = "-Dimension Text"},
-      {.code = "PT", .title = "-Place Text"},
-      {.code = "AT", .title = "-Arrow type"},
-      {.code = "CU", .title = ""},
-      {.code = "DE", .title = "-Dim. Extend"},
-      {.code = "YR", .title = "-Y rotate"},
-      {.code = "AR", .title = "-Arc"},
-      {.code = "TE", .title = "-Text Erase"},
-      {.code = "RT", .title = "-Read Text"},
-      {.code = "TD", .title = "-Text Date"},
-      {.code = "TT", .title = "-Text Time"},
-      {.code = "BA", .title = "-Block Angle"},
-      {.code = "XT", .title = "-Extend"},
-      {.code = "TR", .title = "-Trim"},
-      {.code = "FR", .title = "-Fillet Radius"},
-      {.code = "CH", .title = "-Chamfer"},
-      {.code = "CI", .title = "-Circle"},
-      {.code = "PO", .title = "-Polygon"},
-      {.code = "C3", .title = "-Curve 3 point"},
-      {.code = "C4", .title = "-Curve 4 point"},
-      {.code = "LT", .title = "-Line Type"},
-      {.code = "LS", .title = "-Layer Select"},
-      {.code = "LH", .title = "-Layer Hide"},
-      {.code = "RC", .title = "-Radial Copy"},
-      {.code = "BC", .title = "-Block Create"},
-      {.code = "BP", .title = "-Block Place"},
-      {.code = "BU", .title = "-Block Unload"},
-      {.code = "WE", .title = "-Window Erase"},
-      {.code = "EW", .title = "-Erase Window"},
-      {.code = "WC", .title = "-Window Copy"},
-      {.code = "WR", .title = "-Window Mirror"},
-      {.code = "WZ", .title = "-Window Resize"},
-      {.code = "WM", .title = "-Window Move"},
-      {.code = "WO", .title = "-Window Rotate"},
-      {.code = "WS", .title = "-Window Stretch"},
-      {.code = "WX", .title = "-Window Extend"},
-      {.code = "WG", .title = "-Window Change"},
-      {.code = "DZ", .title = "-Drawing Resize"},
-      {.code = "CS", .title = "-Config Save"},
-      {.code = "CL", .title = "-Config Load"},
-  };
-}
-
-}  // namespace
 
 void installCommands() {
   std::vector<commands::Command> table;
-  for (auto rows : {ui::commandRows(), draw::commandRows(), text::commandRows(), files::commandRows(),
-                    tools::commandRows(), rowsNotBuiltYet()})
+  // A row whose handler is not built yet shows its title and does nothing else.
+  for (auto rows : {ui::commandRows(), draw::commandRows(), draw::shapeRows(), edit::objectEditRows(),
+                    edit::windowRows(), edit::cornerRows(), text::commandRows(), dimension::measureRows(),
+                    dimension::dimensionRows(), blocks::blockRows(), files::commandRows(), tools::commandRows(),
+                    tools::layerRows()})
     table.insert(table.end(), rows.begin(), rows.end());
   commands::installCommands(std::move(table));
   commands::usePointerTool(linetool::asPointerTool());

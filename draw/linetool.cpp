@@ -8,7 +8,7 @@
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/arrow.h"
-#include "edit/crossing.h"
+#include "core/crossing.h"
 #include "input/commandline.h"
 #include "input/pick.h"
 #include "input/pointer.h"

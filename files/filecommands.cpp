@@ -278,6 +278,12 @@ std::vector<commands::Command> commandRows() {
       {.code = "DI", .title = "-Data In", .run = enterFileName, .clearAfter = true},
       {.code = "RS", .title = "-Run Script", .run = enterFileName, .clearAfter = true},
       {.code = "RP", .title = "-Run Program", .run = enterFileName, .clearAfter = true},
+      {.code = "DF", .title = "-DXF Out"},
+      {.code = "ST", .title = "-Save TXT"},
+      {.code = "RX", .title = "-Read DXF"},
+      {.code = "PL", .title = "-Plot"},
+      {.code = "DO", .title = "-Data Out"},
+      {.code = "SH", .title = "-Shell"},
   };
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/numbertext.h"
 #include "core/view.h"
-#include "edit/crossing.h"
+#include "core/crossing.h"
 #include "input/pointer.h"
 #include "platform/keyboard.h"
 

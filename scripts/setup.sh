@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing Korvane needs on a Debian machine (when run as root or with sudo).
+# Prints nothing when everything is there; while installing, one line, and apt's output only if it fails.
 set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcairo2-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth)
@@ -17,8 +18,17 @@ else
   echo "  sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
+echo "Installing ${missing[*]} ..." >&2
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+$SUDO apt-get update -qq >"$log" 2>&1 || true
 # clang's fuzzing runtime is only needed for the fuzz run; its absence must not stop the build.
-$SUDO apt-get install -y -qq "${missing[@]}" || $SUDO apt-get install -y -qq \
-  $(printf '%s\n' "${missing[@]}" | grep -v -e '^clang$' -e libclang-rt)
+if ! $SUDO apt-get install -y -qq "${missing[@]}" >>"$log" 2>&1; then
+  rest=$(printf '%s\n' "${missing[@]}" | grep -v -e '^clang$' -e libclang-rt || true)
+  if [ -n "$rest" ] && ! $SUDO apt-get install -y -qq $rest >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup.sh: installing the packages failed" >&2
+    exit 1
+  fi
+fi

@@ -77,6 +77,13 @@ std::vector<commands::Command> commandRows() {
       {.code = "TA", .title = "-Text Angle", .run = plain<textAngle>, .clearAfter = true},
       {.code = "TW", .title = "-Text Width Factor", .run = plain<textWidth>, .clearAfter = true},
       {.code = "TL", .title = "-Text Line Spacing", .run = plain<textLineSpacing>, .clearAfter = true},
+      {.code = "BA", .title = "-Block Angle"},
+      {.code = "RT", .title = "-Read Text"},
+      {.code = "TD", .title = "-Text Date"},
+      {.code = "TT", .title = "-Text Time"},
+      {.code = "TE", .title = "-Text Erase"},
+      {.code = "WE", .title = "-Window Erase"},
+      {.code = "EW", .title = "-Erase Window"},
   };
 }
 

@@ -1,4 +1,4 @@
-// The utility commands' rows: line and cursor colour.
+// The utility commands' rows: colours, the calculator and the configuration commands.
 #include "tools/commandrows.h"
 
 #include "tools/colours.h"
@@ -10,6 +10,9 @@ std::vector<commands::Command> commandRows() {
   return {
       {.code = "LC", .title = "-Line Color", .run = plain<colours::lineColour>, .clearAfter = true},
       {.code = "CC", .title = "-Cursor Color", .run = plain<colours::cursorColour>, .clearAfter = true},
+      {.code = "CA", .title = "-Calculator"},
+      {.code = "CS", .title = "-Config Save"},
+      {.code = "CL", .title = "-Config Load"},
   };
 }
 

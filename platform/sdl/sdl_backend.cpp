@@ -558,7 +558,10 @@ bool hasText(const char* name) {
 // before SDL settles for an invisible window: the program's own message would come last.
 bool chooseVideoDriver() {
   if (hasText("SDL_VIDEODRIVER")) return true;  // asked for by name: SDL's business
-  const bool x11 = hasText("DISPLAY"), wayland = hasText("WAYLAND_DISPLAY");
+  const bool x11 = hasText("DISPLAY");
+  // A Wayland socket is found through XDG_RUNTIME_DIR unless it is named by its full path.
+  const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+  const bool wayland = hasText("WAYLAND_DISPLAY") && (socket[0] == '/' || hasText("XDG_RUNTIME_DIR"));
   if (!x11 && !wayland) return false;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   return true;

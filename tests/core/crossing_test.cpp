@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/database.h"
-#include "edit/crossing.h"
+#include "core/crossing.h"
 
 namespace {
 

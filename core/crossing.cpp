@@ -1,5 +1,5 @@
 // Crossing points of two lines and the end rules that make stored lines meet there.
-#include "edit/crossing.h"
+#include "core/crossing.h"
 
 #include <cmath>
 #include <utility>
