@@ -13,6 +13,7 @@
 #include "input/pointer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "text/font.h"
 #include "ui/commands.h"
 
 namespace dump {
@@ -57,6 +58,19 @@ class Object {
   bool first_ = true;
 };
 
+std::string journalHex() {
+  if (!text::journalFile.isOpen()) return "";
+  std::vector<std::uint8_t> bytes;
+  platform::files::readHostFile(text::journalFile.path(), bytes);
+  static const char* kDigits = "0123456789abcdef";
+  std::string hex;
+  for (std::uint8_t b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
 }  // namespace
 
 std::string drawingJson() {
@@ -68,15 +82,16 @@ std::string drawingJson() {
     << ",\n  \"circleCount\": " << s.circleCount << ",\n  \"circleCapacity\": " << s.circleCapacity
     << ",\n  \"blockCount\": " << s.blockCount << ",\n  \"blockLineCount\": " << s.blockLineCount
     << ",\n  \"journalCount\": " << s.journalCount << ",\n";
+  // The journal file's bytes as they stand, in hex: the file itself is gone when the run ends.
+  o << "  \"journal\": \"" << journalHex() << "\",\n";
   const auto& L = db::lines;
   o << "  \"lines\": [";
   for (int i = 1; i <= s.lineCount; ++i)
     o << (i > 1 ? ",\n    " : "\n    ") << "[" << num(L.x1[i]) << ", " << num(L.y1[i]) << ", " << num(L.x2[i])
       << ", " << num(L.y2[i]) << ", " << num(L.attr[i]) << ", " << num(L.layer[i]) << "]";
   o << "],\n  \"strokes\": [";
-  const bool shared = s.sharedBuffer == db::kTrue;
-  if (!shared) {
-    const auto& T = db::strokes;
+  {
+    const db::StrokeColumns T;
     for (int i = 1; i <= s.textStrokeCount; ++i)
       o << (i > 1 ? ",\n    " : "\n    ") << "[" << num(T.x1[i]) << ", " << num(T.y1[i]) << ", " << num(T.x2[i])
         << ", " << num(T.y2[i]) << ", " << num(T.layer[i]) << "]";
@@ -178,6 +193,7 @@ std::string drawingJson() {
   f.text("lastCommand", commands::lastCommand);
   f.number("idleTimerStart", commands::idleTimerStart);
   f.text("calculatorDisplay", calculator::calculatorDisplay);
+  f.text("journalFile", text::journalFile.isOpen() ? text::journalFile.path() : std::string());
   o << "\n  },\n  \"beeps\": [";
   const auto& beeps = platform::sound::history();
   for (std::size_t i = 0; i < beeps.size(); ++i)

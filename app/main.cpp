@@ -28,6 +28,21 @@ const char* kUsage =
     "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
     "               [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N] [--fail-writes CODE] [DIR]\n";
 
+const char* kHelp =
+    "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one).\n"
+    "\n"
+    "  --headless            no window: replay an events file with a virtual clock\n"
+    "  --events FILE         the events to replay (with --headless)\n"
+    "  --screenshot FILE.png the screen when the replay ends (with --headless)\n"
+    "  --dump FILE.json      the drawing and settings when the replay ends (with --headless)\n"
+    "  --ems-pages N         free 16-KB pages of the emulated expanded memory (default 256)\n"
+    "  --no-ems              no expanded memory\n"
+    "  --no-mouse            no mouse driver answers (the program refuses to start)\n"
+    "  --adapter N           the display adapter type reported (default 9; 5 gives 640x350)\n"
+    "  --fail-writes CODE    every file write fails with that DOS error (61, 75, 76)\n"
+    "  --help                this text\n"
+    "  --version             the version\n";
+
 std::string executableDirectory() {
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -90,6 +105,10 @@ int main(int argc, char** argv) {
     else if (a == "--fail-writes") intValue(failWrites);
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("korvane %s\n", KORVANE_VERSION);
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "korvane: unknown option %s\n%s", a.c_str(), kUsage);
@@ -100,6 +119,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvane: only one start directory can be given\n%s", kUsage);
       return 2;
     }
+  }
+  if (!headless && (!eventsPath.empty() || !screenshotPath.empty() || !dumpPath.empty())) {
+    std::fprintf(stderr, "korvane: --events, --screenshot and --dump belong to a --headless replay\n%s", kUsage);
+    return 2;
   }
   if (directory.empty()) directory = ".";
   if (!isDirectory(directory)) {

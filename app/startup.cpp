@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "blocks/blockcommands.h"
 #include "core/config.h"
@@ -70,6 +71,8 @@ int startup() {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;
   }
+  // However the run ends (QU, a replay's last event, a refusal below), the scratch journal goes.
+  std::atexit(text::closeAndRemoveJournal);
   if (!config::readConfig(error)) {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;

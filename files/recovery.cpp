@@ -105,6 +105,9 @@ void restoreSession() {
   std::vector<std::string> nameLines;
   if (platform::files::readLines(w + "name", nameLines) == platform::files::kOk && !nameLines.empty())
     s.drawingName = nameLines[0];
+  // The second line of "name" tells what left the work behind: 0 a run that was killed, anything
+  // else the program itself before it ran an outside program.
+  const bool afterKilledRun = nameLines.size() < 2 || numbertext::val(nameLines[1]) == 0;
   std::vector<std::uint8_t> bytes;
   platform::files::readAll(w + "plotwork.fil", bytes);
   drawingfile::readRestoreFile(bytes);
@@ -112,6 +115,7 @@ void restoreSession() {
   commands::dispatch("ZA");
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, s.commandLineY + 16, "Working... please wait", 0);
+  if (afterKilledRun) d::text(10, s.commandLineY + 16, "Recovered unsaved drawing " + s.drawingName, 15);
   input::showEnterCommand();
   platform::files::remove("chaiback");
   platform::files::remove(w + "chaiback");

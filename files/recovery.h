@@ -14,7 +14,8 @@ void tick();
 void markSaved();
 bool hasUnsavedWork();
 
-// Writes "plotwork.fil", "name" and "chaiback" in the work directory.
+// Writes "plotwork.fil", "name" and "chaiback" in the work directory ("name" holds the drawing's
+// name and 0, the mark of work kept from a run that may be killed).
 bool writeRecoveryFiles();
 // QU's normal end.
 void removeRecoveryFiles();

@@ -22,6 +22,9 @@ struct Screen {
   int clipX1 = 0, clipY1 = 0, clipX2 = 639, clipY2 = 479;  // absolute, inclusive
   bool dirty = true;
   std::array<std::uint8_t, kMaxWidth * kMaxHeight> pixels{};
+  // Only a replay that reports texts keeps them: every pointer move redraws the read-out, and a
+  // window session would otherwise hold every text it ever drew.
+  bool keepTexts = false;
   std::vector<DrawnText> texts;
 };
 
@@ -139,6 +142,68 @@ void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phas
   }
 }
 
+// A run of n pixels along a row, from p towards higher addresses.  Runs of a slanted line are
+// mostly a few pixels long, too short for a call of memset to pay.
+inline void fillRow(std::uint8_t* p, int n, std::uint8_t c) {
+  if (n > 16) {
+    std::memset(p, c, static_cast<std::size_t>(n));
+    return;
+  }
+  if (n >= 8) {
+    const std::uint64_t v = 0x0101010101010101ull * c;
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const std::uint32_t v = 0x01010101u * c;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else {
+    p[0] = c;
+    p[n - 1] = c;
+    p[n / 2] = c;
+  }
+}
+
+// Solid lines in replace mode, the bulk of every repaint, walked run by run: a run is the stretch
+// between two minor steps, and its length follows from the one before (q or q + 1 pixels, q the
+// quotient of the two extents), so the error test is made once per run rather than once per
+// pixel.  The pixels are those of walk() exactly: walk() starts its error at dMajor / 2 and steps
+// the minor axis when it falls below zero, and that error, as a multiple of dMinor and a
+// remainder, gives the length of each run.
+void walkSolidRuns(int x1, int y1, int x2, int y2, std::uint8_t c) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
+  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  if (dx >= dy) {
+    int remaining = dx + 1;
+    int run = dy == 0 ? remaining : dx / 2 / dy + 1, rest = dy == 0 ? 0 : dx / 2 % dy;
+    const int q = dy == 0 ? 0 : dx / dy, r = dy == 0 ? 0 : dx % dy;
+    for (;;) {
+      const int n = std::min(run, remaining);
+      fillRow(stepX > 0 ? p : p - (n - 1), n, c);
+      remaining -= n;
+      if (remaining == 0) return;
+      p += stepX * n + stepY;
+      rest += r;
+      run = rest >= dy ? q + 1 : q;
+      if (rest >= dy) rest -= dy;
+    }
+  }
+  int remaining = dy + 1;
+  int run = dx == 0 ? remaining : dy / 2 / dx + 1, rest = dx == 0 ? 0 : dy / 2 % dx;
+  const int q = dx == 0 ? 0 : dy / dx, r = dx == 0 ? 0 : dy % dx;
+  for (;;) {
+    const int n = std::min(run, remaining);
+    for (int i = 0; i < n; ++i, p += stepY) *p = c;
+    remaining -= n;
+    if (remaining == 0) return;
+    p += stepX;
+    rest += r;
+    run = rest >= dx ? q + 1 : q;
+    if (rest >= dx) rest -= dx;
+  }
+}
+
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
 // first point along the original line, so the dash pattern does not move when a line is clipped.
 void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long phase) {
@@ -146,7 +211,8 @@ void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long pha
   if (screen.pen <= 1) {
     const auto c = static_cast<std::uint8_t>(colour & 15);
     const bool x = screen.mode == WriteMode::Xor;
-    if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
+    if (solid && !x) walkSolidRuns(x1, y1, x2, y2, c);
+    else if (solid) walk<true, false>(x1, y1, x2, y2, c, 0, 0);
     else x ? walk<true, true>(x1, y1, x2, y2, c, pattern, phase) : walk<false, true>(x1, y1, x2, y2, c, pattern, phase);
     return;
   }
@@ -346,6 +412,8 @@ void box(int x1, int y1, int x2, int y2, int colour) {
   screen.mode = saved;
 }
 
+// Clipped once, then written row by row: the drawing area is cleared this way before every
+// repaint, so the box must cost no more than the bytes it covers.
 void fillBox(int x1, int y1, int x2, int y2, int colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -358,12 +426,21 @@ void fillBox(int x1, int y1, int x2, int y2, int colour) {
   x2 = std::min(x2, screen.clipX2);
   y2 = std::min(y2, screen.clipY2);
   screen.dirty = true;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) put(x, y, colour);
+  if (x1 > x2 || y1 > y2) return;
+  const auto c = static_cast<std::uint8_t>(colour & 15);
+  const auto span = static_cast<std::size_t>(x2 - x1 + 1);
+  std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  if (screen.mode == WriteMode::Xor) {
+    // Every stored pixel is below 16, so the exclusive-or needs no mask of its own.
+    for (int y = y1; y <= y2; ++y, row += kMaxWidth)
+      for (std::size_t i = 0; i < span; ++i) row[i] = static_cast<std::uint8_t>(row[i] ^ c);
+    return;
+  }
+  for (int y = y1; y <= y2; ++y, row += kMaxWidth) std::memset(row, c, span);
 }
 
 void text(int x, int y, std::string_view s, int colour, int scale) {
-  screen.texts.push_back({x, y, colour, std::string(s)});
+  if (screen.keepTexts) screen.texts.push_back({x, y, colour, std::string(s)});
   screen.dirty = true;
   if (scale < 1) scale = 1;
   const int ax = x + screen.originX, ay = y + screen.originY;
@@ -419,7 +496,10 @@ bool takeDirty() {
 
 std::uint32_t paletteRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }
 
-void keepDrawnTexts(bool) {}  // BASELINE ONLY
+void keepDrawnTexts(bool on) {
+  screen.keepTexts = on;
+  if (!on) std::vector<DrawnText>().swap(screen.texts);
+}
 
 std::vector<DrawnText> takeDrawnTexts() {
   std::vector<DrawnText> out;

@@ -54,12 +54,14 @@ bool takeDirty();             // true when something was drawn since the last ca
 // The standard VGA palette as 0xRRGGBB.
 std::uint32_t paletteRgb(int colour);
 
-// Every text drawn, for the replay's "texts" event.
+// The texts drawn, for the replay's "texts" event: each call of text() while keeping is on, with the
+// caller's position (relative to the clip origin) and colour.  Off by default, so that a long
+// session keeps nothing; turning it off also forgets what was kept.
 struct DrawnText {
   int x, y, colour;
   std::string text;
 };
 void keepDrawnTexts(bool on);
-std::vector<DrawnText> takeDrawnTexts();
+std::vector<DrawnText> takeDrawnTexts();  // what was kept since the last call, in drawing order
 
 }  // namespace platform::display

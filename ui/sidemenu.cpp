@@ -35,12 +35,12 @@ int runningRow = 0;
 
 int labelX() { return settings.drawRight + 2; }
 int rowY(int row) { return 10 * row + 8; }
-// Row 40 would land on the frame below the drawing area: only rows that fit above it are drawn.
-bool rowFits(int row) { return rowY(row) + 7 <= settings.drawBottom; }
 
 void drawRowText(int row, int labelColour) {
   const SideMenuRow& r = sidePage.rows[static_cast<std::size_t>(row)];
-  if (r.label.empty() || !rowFits(row)) return;
+  // Row 40 lies on the frame below the drawing area and the keypad's top: it is drawn there all the
+  // same, since a menu file has 40 rows to show, and whatever clears the strip repaints that band.
+  if (r.label.empty()) return;
   d::setWriteMode(d::WriteMode::Replace);
   d::text(labelX(), rowY(row), r.label, labelColour);
   if (r.firstHotKey) d::text(labelX(), rowY(row), std::string(1, r.firstHotKey), 10);
@@ -210,6 +210,12 @@ void pageSwitch() {
   d::resetClip();
   d::setWriteMode(d::WriteMode::Replace);
   d::fillBox(s.drawRight + 1, 0, s.screenRight, s.drawBottom, 0);
+  // The old page's row 40 lies below the strip, on the frame and the keypad: both are drawn again
+  // there, and only there.
+  d::setClipKeepOrigin(s.drawRight + 1, s.drawBottom + 1, s.screenRight, s.screenBottom);
+  drawFrames();
+  menus::drawKeypad();
+  d::resetClip();
   s.sideMenuPage = static_cast<int>(numbertext::val(row->descriptor.substr(slash + 1)));
   loadSideMenu();
   // The strip's top rows hold the palette's right end: clearing the strip took it away.

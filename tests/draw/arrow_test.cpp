@@ -77,6 +77,7 @@ class AddArrowhead : public ::testing::Test {
     db::settings.currentLineType = 204;
     db::settings.currentLayer = 3;
     platform::display::setMode(640, 480);
+    platform::display::keepDrawnTexts(true);  // these tests read the texts drawn
     platform::display::takeDrawnTexts();
   }
   static void expectArm(int slot, float x1, float y1, float x2, float y2) {

@@ -333,7 +333,20 @@ TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
   EXPECT_FALSE(hasText(texts, 115, 100, 1, "Korvane v2.1a")) << "no title screen";
   EXPECT_TRUE(hasText(texts, 10, 428, 15, "Working... please wait"));
   EXPECT_TRUE(hasText(texts, 284, 460, 14, "Dwg name UNTITLED.DWG"));
+  EXPECT_TRUE(hasText(texts, 10, 428, 15, "Recovered unsaved drawing UNTITLED"));
   EXPECT_NE(restored.dump["settings"]["zoom"].get<float>(), 1.0f) << "zoomed to fit";
+}
+
+// Work left behind on purpose before an outside program ran comes back without the recovery notice.
+TEST(Recovery, OnlyAKilledRunsWorkIsAnnouncedAsRecovered) {
+  Session s;
+  s.run(std::string(kDraw) + "signal TERM\n");
+  s.writeFile("name", "PLAN\r\n 1 \r\n");
+  const auto back = s.run("wait 1\ntexts " + s.path("t.json") + "\nmove 10 30\n");
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(back.dump["settings"]["drawingName"], "PLAN");
+  for (const auto& t : replay::readTexts(s.path("t.json")))
+    EXPECT_EQ(t.text.find("Recovered"), std::string::npos) << t.text;
 }
 
 TEST(Recovery, UnsavedWorkIsWrittenEveryFiveMinutesAndNothingElseIsLeftToRestore) {

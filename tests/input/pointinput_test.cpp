@@ -267,6 +267,7 @@ class LocateLoop : public ::testing::Test {
     input::pointer = input::PointerState{};
     dev::mouse() = dev::MouseState{};
     dev::keyboard().queue.clear();
+    platform::display::keepDrawnTexts(true);  // these tests read the texts drawn
     platform::display::takeDrawnTexts();
   }
   void TearDown() override { platform::useBackend(platform::Backend{}); }

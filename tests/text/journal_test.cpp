@@ -50,9 +50,13 @@ Bytes records(const std::vector<Bytes>& list) {
   return all;
 }
 
-Bytes journalOf(const Session& s) {
-  const std::string text = s.readFile("text1.tmp");
-  return Bytes(text.begin(), text.end());
+// The journal file as the run left it, from the dump (the file itself goes when the run ends).
+Bytes journalOf(const replay::Result& r) {
+  const std::string hex = r.dump["journal"];
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
 }
 
 const char* kPark = "move 600 390\n";
@@ -118,7 +122,7 @@ TEST(Journal, EveryPlacedCharacterLeavesItsCellAndCode) {
   EXPECT_EQ(r.dump["journalCount"], 5);
   // Text size 8 gives u = 1: the origin is (200, 152.5), cells 7.6 apart, the second line 13
   // lower and starting one cell to the left (the Enter's own cell).  Halves round to even.
-  EXPECT_EQ(journalOf(s), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 'B'),
+  EXPECT_EQ(journalOf(r), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 'B'),
                                    record(1, 0, 192, 166, 13), record(1, 0, 200, 166, 'C'),
                                    record(1, 0, 208, 166, 27)}));
 }
@@ -129,7 +133,7 @@ TEST(Journal, BackspaceWritesNoRecordAndTheNextCharacterTakesTheStaleOne) {
                        std::string(kPark));
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.dump["journalCount"], 3);
-  EXPECT_EQ(journalOf(s),
+  EXPECT_EQ(journalOf(r),
             records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 'C'), record(1, 0, 215, 152, 27)}));
 }
 
@@ -140,7 +144,7 @@ TEST(Journal, TheCountRunsOnFromOneTextToTheNext) {
                        std::string(kPark));
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.dump["journalCount"], 4);
-  EXPECT_EQ(journalOf(s), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 27),
+  EXPECT_EQ(journalOf(r), records({record(1, 0, 200, 152, 'A'), record(1, 0, 208, 152, 27),
                                    record(1, 0, 300, 252, 'B'), record(1, 0, 308, 252, 27)}));
 }
 

@@ -187,6 +187,7 @@ class GivenText : public ::testing::Test {
     db::settings = db::Settings{};
     db::createTables();
     platform::display::setMode(640, 480);
+    platform::display::keepDrawnTexts(true);  // these tests read the texts drawn
     platform::display::takeDrawnTexts();
     std::string error;
     ASSERT_TRUE(text::openTextFiles(error)) << error;
@@ -434,9 +435,12 @@ TEST(TextFont, MissingFontStopsTheProgramNamingBothPlaces) {
   EXPECT_NE(err.find(s.path("prog/data")), std::string::npos) << err;
   // The same program runs once the start directory holds a font.
   s.writeFile("start/text.fnt", fixtureFont());
-  const int raw2 = std::system((run + " 2>'" + s.path("err2") + "' >/dev/null").c_str());
+  const int raw2 =
+      std::system((run + " --dump '" + s.path("d.json") + "' 2>'" + s.path("err2") + "' >/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(raw2) && WEXITSTATUS(raw2) == 0) << s.readFile("err2");
-  EXPECT_TRUE(s.exists("start/text1.tmp")) << "the journal is created in the start directory";
+  EXPECT_EQ(replay::readJson(s.path("d.json"))["settings"]["journalFile"], s.path("start/text1.tmp"))
+      << "the journal is created in the start directory";
+  EXPECT_FALSE(s.exists("start/text1.tmp")) << "and removed when the replay ends, as a normal end removes it";
 }
 
 TEST(TextFont, DamagedFontsNeverReadOutsideTheFile) {
@@ -548,6 +552,7 @@ TEST_F(GivenText, LoadingStoresAndJournalsButDrawsNothing) {
     db::settings = db::Settings{};
     db::createTables();
     platform::display::setMode(640, 480);
+    platform::display::keepDrawnTexts(true);  // these tests read the texts drawn
     platform::display::takeDrawnTexts();
     const std::vector<std::uint8_t> before(platform::display::frame(), platform::display::frame() + 640 * 480);
     text::placeText(200, 200, "AB\x1b", code);

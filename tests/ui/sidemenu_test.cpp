@@ -234,3 +234,25 @@ TEST(SideMenu, EnteringTheStripDropsALineInProgress) {
   differingPixels(replay::readPng(s.path("before.png")), replay::readPng(s.path("after.png")), "band-dropped", 0, 0,
                   639, 407);
 }
+
+// A menu file has 40 rows, and the last one is shown too, on the band below the strip; a page without
+// a row 40 leaves nothing of the old one there.
+TEST(SideMenu, RowFortyIsShownAndTakenAwayByAPageSwitch) {
+  Session s;
+  auto first = std::vector<std::string>(40), second = std::vector<std::string>(40);
+  first[0] = "One";
+  first[30] = "Next/MS10102";
+  first[39] = "Forty/ZA106";
+  second[0] = "Two";
+  s.writeFile("menu1.cme", menuFile(first));
+  s.writeFile("menu2.cme", menuFile(second));
+  const auto r = s.run("key Enter\n" + move(200, 100) + shot(s, "off.png") + texts(s, "flush.json") + "type MF\n" +
+                       move(200, 101) + texts(s, "page1.json") + move(600, rowY(31)) + click(600, rowY(31)) +
+                       move(200, 101) + shot(s, "page2.png"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(hasText(replay::readTexts(s.path("page1.json")), 562, labelY(40), 7, "Forty"));
+  EXPECT_EQ(r.dump["settings"]["sideMenuPage"], 2);
+  // The band of row 40 shows the frame and the keypad again, as before the side menu was on.
+  differingPixels(replay::readPng(s.path("off.png")), replay::readPng(s.path("page2.png")), "row40-band", 561,
+                  labelY(40), 639, labelY(40) + 7);
+}

@@ -1,4 +1,4 @@
-// The window's close request: the device layer's flag, and the replay delivering it on a keyboard poll.
+// The replay backend: the close request delivered on a keyboard poll, and the texts log kept only when asked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
+#include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -18,7 +19,7 @@ using platform::headless::Event;
 
 // Installs the replay backend with a parsed script.  Every script here ends with events the test
 // never lets the program take, because a replay that runs out of events ends the process.
-class HeadlessClose : public ::testing::Test {
+class Headless : public ::testing::Test {
  protected:
   void start(const std::string& script) {
     std::vector<Event> events;
@@ -31,6 +32,7 @@ class HeadlessClose : public ::testing::Test {
     platform::useBackend({});
     devices::takeCloseRequest();
     devices::keyboard().queue.clear();
+    platform::display::keepDrawnTexts(false);
   }
 };
 
@@ -45,7 +47,7 @@ TEST(CloseRequest, IsTakenOnceAndThenIsGone) {
   EXPECT_TRUE(devices::keyboard().queue.empty()) << "a close request is no key";
 }
 
-TEST_F(HeadlessClose, ArrivesOnTheNextKeyboardPollAsARequestAndNotAsAKey) {
+TEST_F(Headless, CloseArrivesOnTheNextKeyboardPollAsARequestAndNotAsAKey) {
   start("close\nkey A\nkey B\n");
   // A mouse poll does not take it: the close request belongs to the keyboard.
   int x = 0, y = 0, buttons = 0;
@@ -59,7 +61,7 @@ TEST_F(HeadlessClose, ArrivesOnTheNextKeyboardPollAsARequestAndNotAsAKey) {
   EXPECT_EQ(platform::keyboard::readKey(), "A") << "the events after it follow in order";
 }
 
-TEST_F(HeadlessClose, EndsATimedWaitAtOnceAsAKeyDoes) {
+TEST_F(Headless, CloseEndsATimedWaitAtOnceAsAKeyDoes) {
   start("key Enter\nclose\nkey A\n");
   EXPECT_EQ(platform::keyboard::readKey(), "\r");
   const double before = platform::clock::secondsSinceMidnight();
@@ -69,11 +71,36 @@ TEST_F(HeadlessClose, EndsATimedWaitAtOnceAsAKeyDoes) {
   EXPECT_TRUE(devices::takeCloseRequest());
 }
 
-TEST_F(HeadlessClose, AWaitBeforeAnyOtherEventLetsItsTimePass) {
+TEST_F(Headless, AWaitBeforeAMoveLetsItsTimePass) {
   // The counterpart of the test above: without a key or close next, the wait takes its time.
   start("key Enter\nmove 10 10\nkey A\n");
   EXPECT_EQ(platform::keyboard::readKey(), "\r");
   const double before = platform::clock::secondsSinceMidnight();
   platform::clock::waitSeconds(5);
   EXPECT_EQ(platform::clock::secondsSinceMidnight(), before + 5);
+}
+
+TEST_F(Headless, KeepsTheTextsLogOnlyForAScriptThatAsksForIt) {
+  namespace d = platform::display;
+  struct Case {
+    const char* script;
+    bool kept;
+  } cases[] = {
+      {"key A\ntexts shown.json\nkey B\n", true},
+      {"key A\nkey B\ntexts shown.json\n", true},
+      {"key A\nscreenshot shown.png\ndump shown.json\nkey B\n", false},
+      {"key A\n", false},
+  };
+  for (const auto& c : cases) {
+    d::keepDrawnTexts(!c.kept);  // whatever was set before, the script decides
+    start(c.script);
+    d::text(10, 20, "Enter Command", 14);
+    const auto texts = d::takeDrawnTexts();
+    if (c.kept) {
+      ASSERT_EQ(texts.size(), 1u) << c.script;
+      EXPECT_EQ(texts[0].text, "Enter Command");
+    } else {
+      EXPECT_TRUE(texts.empty()) << c.script;
+    }
+  }
 }

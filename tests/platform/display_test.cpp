@@ -1,0 +1,248 @@
+// The pixel path: the texts log, filled boxes and dashed lines, held against slow or recorded references.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "support/replay.h"
+
+namespace d = platform::display;
+
+namespace {
+
+replay::Screen grab() {
+  replay::Screen s;
+  s.width = d::kMaxWidth;
+  s.height = d::height();
+  s.pixels.assign(d::frame(), d::frame() + static_cast<std::size_t>(s.width) * s.height);
+  return s;
+}
+
+// A screen where every colour touches every other, so that an exclusive-or write and a replace
+// write of the wrong pixel both show.
+void paintBackground(int height) {
+  d::setMode(640, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 640; ++x) d::pixel(x, y, (x * 7 + y * 3 + x / 13) & 15);
+}
+
+enum class Clip { None, WithOrigin, KeepOrigin };
+
+void applyClip(Clip clip, int x1, int y1, int x2, int y2) {
+  if (clip == Clip::WithOrigin) d::setClip(x1, y1, x2, y2);
+  else if (clip == Clip::KeepOrigin) d::setClipKeepOrigin(x1, y1, x2, y2);
+  else d::resetClip();
+}
+
+}  // namespace
+
+TEST(DrawnTexts, KeptOnlyWhileAsked) {
+  d::setMode(640, 480);
+  d::keepDrawnTexts(false);
+  d::text(10, 20, "not kept", 14);
+  EXPECT_GT(grab().count(10, 20, 10 + 8 * 8 - 1, 27, 14), 0) << "the text is drawn all the same";
+  EXPECT_TRUE(d::takeDrawnTexts().empty());
+
+  d::keepDrawnTexts(true);
+  d::setClip(100, 50, 300, 200);
+  d::text(4, 5, "kept", 0);
+  d::text(6, 7, "\"both\"", 15);
+  const auto kept = d::takeDrawnTexts();
+  ASSERT_EQ(kept.size(), 2u);
+  // Positions are the caller's, relative to the clip origin, as the replay's texts event reports them.
+  EXPECT_EQ(kept[0].x, 4);
+  EXPECT_EQ(kept[0].y, 5);
+  EXPECT_EQ(kept[0].colour, 0);
+  EXPECT_EQ(kept[0].text, "kept");
+  EXPECT_EQ(kept[1].text, "\"both\"");
+  EXPECT_TRUE(d::takeDrawnTexts().empty()) << "taking the texts empties the log";
+
+  d::text(1, 1, "dropped", 7);
+  d::keepDrawnTexts(false);
+  d::text(1, 1, "never kept", 7);
+  EXPECT_TRUE(d::takeDrawnTexts().empty()) << "turning the log off forgets what it held";
+  d::resetClip();
+}
+
+// Filled boxes against a reference that fills pixel by pixel through pixel(), which takes the
+// clip window, the origin and the write mode into account one pixel at a time.
+TEST(FillBox, MatchesPixelByPixelFilling) {
+  struct Case {
+    const char* what;
+    int height;
+    Clip clip;
+    int cx1, cy1, cx2, cy2;
+    int x1, y1, x2, y2;
+    int colour;
+  };
+  const Case cases[] = {
+      {"whole screen", 480, Clip::None, 0, 0, 0, 0, 0, 0, 639, 479, 9},
+      {"inside, no clip", 480, Clip::None, 0, 0, 0, 0, 10, 20, 300, 200, 4},
+      {"corners given backwards", 480, Clip::None, 0, 0, 0, 0, 300, 200, 10, 20, 4},
+      {"one pixel", 480, Clip::None, 0, 0, 0, 0, 5, 5, 5, 5, 15},
+      {"one row", 480, Clip::None, 0, 0, 0, 0, 3, 100, 600, 100, 12},
+      {"one column", 480, Clip::None, 0, 0, 0, 0, 100, 3, 100, 470, 12},
+      {"over every screen edge", 480, Clip::None, 0, 0, 0, 0, -50, -40, 700, 520, 6},
+      {"the drawing area", 480, Clip::None, 0, 0, 0, 0, 1, 15, 638, 407, 0},
+      {"inside the clip, origin moved", 480, Clip::WithOrigin, 0, 14, 639, 407, 1, 1, 637, 392, 0},
+      {"across the clip, origin moved", 480, Clip::WithOrigin, 100, 80, 400, 300, -20, -30, 150, 120, 13},
+      {"over the whole clip, origin moved", 480, Clip::WithOrigin, 100, 80, 400, 300, -500, -500, 900, 900, 3},
+      {"right of the clip", 480, Clip::WithOrigin, 100, 80, 400, 300, 301, 0, 400, 50, 5},
+      {"below the clip", 480, Clip::WithOrigin, 100, 80, 400, 300, 0, 221, 100, 300, 5},
+      {"left of and above the clip", 480, Clip::WithOrigin, 100, 80, 400, 300, -90, -70, -1, -1, 5},
+      {"touching the clip's last pixel", 480, Clip::WithOrigin, 100, 80, 400, 300, 300, 220, 330, 260, 10},
+      {"clip without origin", 480, Clip::KeepOrigin, 50, 60, 250, 160, 0, 0, 200, 100, 11},
+      {"clip given backwards", 480, Clip::WithOrigin, 400, 300, 100, 80, 10, 10, 50, 50, 2},
+      {"colour above 15", 480, Clip::None, 0, 0, 0, 0, 20, 20, 90, 60, 0x1B},
+      {"the short screen", 350, Clip::None, 0, 0, 0, 0, 0, 300, 639, 479, 14},
+      {"clip past the short screen", 350, Clip::WithOrigin, 0, 14, 639, 479, 0, 200, 639, 460, 1},
+  };
+  for (const d::WriteMode mode : {d::WriteMode::Replace, d::WriteMode::Xor}) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(mode == d::WriteMode::Xor ? "xor " : "replace ") + c.what;
+      paintBackground(c.height);
+      applyClip(c.clip, c.cx1, c.cy1, c.cx2, c.cy2);
+      d::setWriteMode(mode);
+      for (int y = std::min(c.y1, c.y2); y <= std::max(c.y1, c.y2); ++y)
+        for (int x = std::min(c.x1, c.x2); x <= std::max(c.x1, c.x2); ++x) d::pixel(x, y, c.colour);
+      const replay::Screen expected = grab();
+
+      paintBackground(c.height);
+      applyClip(c.clip, c.cx1, c.cy1, c.cx2, c.cy2);
+      d::setWriteMode(mode);
+      // A box ignores the pen size: the pen widens lines and points only.
+      d::setPenSize(3);
+      d::fillBox(c.x1, c.y1, c.x2, c.y2, c.colour);
+      d::setPenSize(1);
+      const std::string file = std::string("fillbox-") + (mode == d::WriteMode::Xor ? "xor-" : "replace-") +
+                               std::to_string(&c - cases);
+      EXPECT_EQ(replay::differingPixels(expected, grab(), file), 0) << name;
+      d::setWriteMode(d::WriteMode::Replace);
+      d::resetClip();
+    }
+  }
+}
+
+namespace {
+
+struct Segment {
+  int x1, y1, x2, y2;
+};
+
+// Lines in every direction and octant, short ones that end inside one turn of the pattern, and
+// long ones that leave the clip window or the screen at one end or both.
+std::vector<Segment> dashedLines() {
+  std::vector<Segment> out;
+  // Rays of two lengths from the centre, both ways round, every 360/40 degrees; integer end points
+  // from a table of sines scaled by 1000 so that the case does not depend on the maths library.
+  const int sine[11] = {0, 156, 309, 454, 588, 707, 809, 891, 951, 988, 1000};  // sin(k * 9 degrees)
+  auto sinK = [&](int k) {
+    k = ((k % 40) + 40) % 40;
+    if (k <= 10) return sine[k];
+    if (k <= 20) return sine[20 - k];
+    if (k <= 30) return -sine[k - 20];
+    return -sine[40 - k];
+  };
+  for (const int length : {150, 420}) {
+    for (int k = 0; k < 40; ++k) {
+      const int ex = 320 + length * sinK(k + 10) / 1000, ey = 240 + length * sinK(k) / 1000;
+      out.push_back({320, 240, ex, ey});
+      out.push_back({ex + 3, ey + 1, 323, 241});
+    }
+  }
+  for (int n = 0; n <= 10; ++n) {
+    out.push_back({40, 40 + 6 * n, 40 + n, 40 + 6 * n});
+    out.push_back({90, 40 + 6 * n, 90 + n, 40 + 6 * n + n / 2});
+    out.push_back({140 + 6 * n, 40, 140 + 6 * n - n / 3, 40 + n});
+  }
+  out.push_back({-300, 100, 900, 380});
+  out.push_back({50, -200, 600, 700});
+  out.push_back({630, -10, 90, 470});
+  out.push_back({-20000, -15000, 20000, 16000});
+  out.push_back({700, 95, 0, 95});
+  out.push_back({105, 500, 105, 60});
+  out.push_back({-33, -33, 500, 500});
+  return out;
+}
+
+struct DashCase {
+  const char* what;
+  int height;
+  Clip clip;
+  d::WriteMode mode;
+  int pattern;
+  int pen;
+  std::uint64_t checksum;  // of the whole screen, recorded from the line code of before the rework
+  int lit;                 // pixels not 0
+};
+
+std::uint64_t fnv1a(const replay::Screen& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::uint8_t p : s.pixels) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+// Dashed and solid lines, clipped and not, in both modes and with wider pens, against what the
+// line code drew before its walk and its line-type stepping were reworked: the rework must not
+// move a single pixel.
+TEST(LinePatterns, SamePixelsAsRecordedBeforeTheRework) {
+  const DashCase cases[] = {
+      {"dashed", 480, Clip::None, d::WriteMode::Replace, 204, 1,
+       0x172e590cb02171a8ull, 13845},
+      {"dashed xor", 480, Clip::None, d::WriteMode::Xor, 204, 1,
+       0x3075b9a1ea676ee9ull, 13815},
+      {"dashed in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Replace, 204, 1,
+       0x2b50e2e27b3c0691ull, 8756},
+      {"dashed xor in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Xor, 204, 1,
+       0x9c25c1bd07ce9a7bull, 8722},
+      {"dashed in a clip without origin", 480, Clip::KeepOrigin, d::WriteMode::Replace, 204, 1,
+       0x84d18ba60bbd12b2ull, 9577},
+      {"pattern 243", 480, Clip::WithOrigin, d::WriteMode::Replace, 243, 1,
+       0xdee7788bb63b00d6ull, 11623},
+      {"pattern 129 xor", 480, Clip::KeepOrigin, d::WriteMode::Xor, 129, 1,
+       0x88e95d448d25eddbull, 5084},
+      {"pattern 1", 480, Clip::None, d::WriteMode::Replace, 1, 1,
+       0x046dc37908d44847ull, 3758},
+      {"pattern 204 above the low byte", 480, Clip::WithOrigin, d::WriteMode::Replace, 204 + 256, 1,
+       0x2b50e2e27b3c0691ull, 8756},
+      {"dashed, pen 2", 480, Clip::WithOrigin, d::WriteMode::Replace, 204, 2,
+       0x6a98535dd44541adull, 23096},
+      {"dashed xor, pen 3", 480, Clip::None, d::WriteMode::Xor, 204, 3,
+       0x104c021b239d5be5ull, 45927},
+      {"solid", 480, Clip::None, d::WriteMode::Replace, 0, 1,
+       0x671e50a1a78ca2ceull, 23980},
+      {"solid in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Replace, 0, 1,
+       0x0a72430648f6b093ull, 14294},
+      {"solid xor", 480, Clip::WithOrigin, d::WriteMode::Xor, 0, 1,
+       0xdf5ec1a76a98bc21ull, 14250},
+      {"solid 255", 480, Clip::KeepOrigin, d::WriteMode::Replace, 255, 1,
+       0xd124dba9b34c9b40ull, 16041},
+      {"dashed on the short screen", 350, Clip::WithOrigin, d::WriteMode::Replace, 204, 1,
+       0x061431468d3d50eaull, 7143},
+  };
+  const auto lines = dashedLines();
+  for (const auto& c : cases) {
+    d::setMode(640, c.height);
+    applyClip(c.clip, 100, 80, 520, c.height == 350 ? 479 : 400);
+    d::setWriteMode(c.mode);
+    d::setPenSize(c.pen);
+    int colour = 1;
+    for (const auto& l : lines) {
+      d::line(l.x1, l.y1, l.x2, l.y2, colour, c.pattern);
+      colour = colour % 15 + 1;
+    }
+    d::setPenSize(1);
+    d::setWriteMode(d::WriteMode::Replace);
+    d::resetClip();
+    const replay::Screen shot = grab();
+    const int lit = static_cast<int>(shot.pixels.size()) - shot.count(0, 0, 639, c.height - 1, 0);
+    const std::uint64_t sum = fnv1a(shot);
+    EXPECT_EQ(sum, c.checksum) << c.what << ": " << lit << " pixels lit (" << c.lit << " recorded)";
+    if (sum != c.checksum)
+      replay::writePng(shot, ::testing::TempDir() + "dashes-" + std::to_string(&c - cases) + "-actual.png");
+  }
+}
