@@ -10,9 +10,9 @@ using Handler = void (*)(const std::string& code);
 // One row of the command table.  A handler receives the code it runs, so an operation shared by
 // several codes branches on its argument.
 struct Command {
-  const char* code;
-  const char* title;           // shown after "Enter Command " and the code; "" for none
-  Handler run;                 // nullptr: not built yet, the title is shown and nothing else happens
+  const char* code = "";
+  const char* title = "";      // shown after "Enter Command " and the code; "" for none
+  Handler run = nullptr;       // nullptr: not built yet, the title is shown and nothing else happens
   bool clearAfter = false;     // the dispatcher clears the message area when the command ends
   bool viewChange = false;     // repaints the view: the main loop takes up a chain it ended again
   bool titleOnlyWithLines = false;  // the title is shown only when the drawing has lines
