@@ -3,7 +3,8 @@
 # Prints nothing when everything is there; while installing, one line, and apt's output only if it fails.
 set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcairo2-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth)
+          libbenchmark-dev libcairo2-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth
+          poppler-utils python3-ezdxf)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
