@@ -10,7 +10,7 @@
 #   GUI_CHECK_SETTLE   seconds to let the program start before the screenshot (default 7: the
 #                      title screen stays 5 seconds, the main screen is what should be seen)
 #   GUI_CHECK_SECONDS  seconds over which CPU use is measured (default 10)
-#   GUI_CHECK_MAX_CPU  percentage of one core above which the check fails (default 2)
+#   GUI_CHECK_MAX_CPU  percentage of one core above which the check fails (default 1)
 # Exit status: 0 when the program ran, was photographed and stayed under the CPU limit;
 # 1 when it used more; 2 when it could not be run or photographed.
 set -euo pipefail
@@ -27,7 +27,7 @@ window_shot="${shot%.png}-window.png"
 screen=${GUI_CHECK_SCREEN:-1920x1080x24}
 settle=${GUI_CHECK_SETTLE:-7}
 measure=${GUI_CHECK_SECONDS:-10}
-max_cpu=${GUI_CHECK_MAX_CPU:-2}
+max_cpu=${GUI_CHECK_MAX_CPU:-1}
 
 [[ -x $binary ]] || { echo "gui-check: $binary is not an executable" >&2; exit 2; }
 [[ -d $start_dir ]] || { echo "gui-check: $start_dir is not a directory" >&2; exit 2; }
@@ -112,7 +112,7 @@ elif info=$(xwininfo -name Korvane 2>/dev/null); then
   if (( width % 640 == 0 && height % 480 == 0 && width / 640 == height / 480 )); then
     echo "window scale: $(( width / 640 ))x"
   else
-    echo "window scale: not a whole multiple of 640x480"
+    echo "window scale: smooth (the next whole factor scaled down to the window)"
   fi
   if import -window "$window_id" "$window_shot" 2>/dev/null; then
     echo "window screenshot: $window_shot"
@@ -144,6 +144,7 @@ time1=$(date +%s%N)
 percent=$(awk -v t0="$ticks0" -v t1="$ticks1" -v n0="$time0" -v n1="$time1" -v hz="$ticks_per_second" \
   'BEGIN { printf "%.2f", (t1 - t0) / hz / ((n1 - n0) / 1e9) * 100 }')
 echo "idle CPU: ${percent}% of one core over ${measure} s"
+echo "resident memory: $(awk '/^VmRSS:/ { print $2 " " $3 }' "/proc/$program_pid/status" 2>/dev/null || echo unknown)"
 
 if awk -v p="$percent" -v m="$max_cpu" 'BEGIN { exit !(p > m) }'; then
   echo "gui-check: idle CPU use is above ${max_cpu}%" >&2
