@@ -10,12 +10,16 @@
 #include "dimension/dimensions.h"
 #include "dimension/measure.h"
 #include "draw/commandrows.h"
+#include "draw/curves.h"
 #include "draw/linetool.h"
 #include "draw/shapes.h"
 #include "edit/corners.h"
 #include "edit/objectedit.h"
 #include "edit/windowops.h"
+#include "files/dxf.h"
 #include "files/filecommands.h"
+#include "files/plotcommands.h"
+#include "files/scriptcommands.h"
 #include "files/recovery.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -37,10 +41,10 @@ namespace app {
 void installCommands() {
   std::vector<commands::Command> table;
   // A row whose handler is not built yet shows its title and does nothing else.
-  for (auto rows : {ui::commandRows(), draw::commandRows(), draw::shapeRows(), edit::objectEditRows(),
+  for (auto rows : {ui::commandRows(), draw::commandRows(), draw::curveRows(), draw::shapeRows(), edit::objectEditRows(),
                     edit::windowRows(), edit::cornerRows(), text::commandRows(), dimension::measureRows(),
-                    dimension::dimensionRows(), blocks::blockRows(), files::commandRows(), tools::commandRows(),
-                    tools::layerRows()})
+                    dimension::dimensionRows(), blocks::blockRows(), files::commandRows(), files::plotRows(),
+                    files::scriptRows(), files::dxfRows(), tools::commandRows(), tools::layerRows()})
     table.insert(table.end(), rows.begin(), rows.end());
   commands::installCommands(std::move(table));
   commands::usePointerTool(linetool::asPointerTool());

@@ -14,8 +14,6 @@ std::vector<commands::Command> commandRows() {
       {.code = "DD", .title = "-Double Draw", .run = plain<linetool::doubleDraw>},
       {.code = "TH", .title = "-Thickness", .run = plain<linetool::thickness>},
       {.code = "SL", .title = "-Segment Line", .run = plain<linetool::segmentLine>, .clearAfter = true, .endsChain = true},
-      {.code = "C3", .title = "-Curve 3 point"},
-      {.code = "C4", .title = "-Curve 4 point"},
   };
 }
 

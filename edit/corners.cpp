@@ -122,13 +122,16 @@ bool restBefore(float end1, float end2, float corner, float picked) {
   return picked < corner;
 }
 
-// The arc (or the chamfer's single segment) is stored and drawn by the shapes' arc generator, in replace
-// mode with the crosshair hidden (the caller holds both).
+// The arc (or the chamfer's single segment), stored and drawn by the shapes' arc generator in replace mode
+// with the crosshair hidden (the caller holds both).  The generator takes screen pixels and leaves the
+// whole screen as the clip, so the drawing area's clip is set again for the lines drawn after it.
 void storeCornerArc(const CornerArc& arc, float radius) {
-  // WAITING FOR draw::generateArcSegments (draw/shapes.h): until it is declared there, the corner ends
-  // are pulled back but no arc segment is stored.
-  (void)arc;
-  (void)radius;
+  const auto& s = settings;
+  float centreWorldX = 0, centreWorldY = 0;
+  draw::generateArcSegments(arc.sweep, filletSegmentCount(cornerValue), view::worldToScreenX(arc.centre.x),
+                            view::worldToScreenY(arc.centre.y), radius * s.zoom, centreWorldX, centreWorldY, "FL",
+                            arc.startAngle);
+  view::clipToDrawingArea();
 }
 
 // The fillet or chamfer of FL between a vertical and a horizontal line that now meet at the corner.

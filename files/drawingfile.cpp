@@ -37,14 +37,21 @@
 //   text store keeps its reset capacity.  Column padding is written as zeros and skipped on reading.
 // Writing: the units name is cut to 99 characters (a longer one could not be read back), and the
 // stored extents are drawingExtents(), circles included, as zoom-all measures.
+//
+// Each layout is a sequence of sections with one reader (and for layout 4 one writer) per section,
+// all of them on the shared little-endian reader and writer.  The restore file is layout 4's
+// sections with chunked line and text columns and its own fitting of the text store.
 #include "files/drawingfile.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/database.h"
+#include "core/littleendian.h"
 #include "core/memory.h"
 #include "core/numbertext.h"
 
@@ -108,90 +115,79 @@ void widen(Extents& e, float xLow, float xHigh, float yLow, float yHigh) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Little-endian bytes, independent of the host.
-
-void putFloat(std::vector<std::uint8_t>& out, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>((bits >> (8 * k)) & 0xFFu));
-}
+// Writing: one function per section, in file order.
 
 int64_t paddedLength(int64_t count) {
   return count <= 0 ? 0 : (count + kRestoreChunk - 1) / kRestoreChunk * kRestoreChunk;
 }
 
-void putColumn(std::vector<std::uint8_t>& out, const std::vector<float>& column, int count, int64_t length) {
-  for (int i = 1; i <= count; ++i) putFloat(out, column[static_cast<std::size_t>(i)]);
-  for (int64_t i = count; i < length; ++i) putFloat(out, 0.0f);
+// The drawing file stores each column as it is; the restore file pads line and text columns to
+// whole chunks, which its reader also needs in order to find the next column.
+enum class Columns { Plain, Chunked };
+
+int64_t columnLength(Columns columns, int64_t count) {
+  return columns == Columns::Chunked ? paddedLength(count) : std::max<int64_t>(count, 0);
 }
 
-std::vector<std::uint8_t> writeColumnLayout(bool restore) {
+void writeColumn(le::Writer& out, const std::vector<float>& column, int count, int64_t length) {
+  for (int i = 1; i <= count; ++i) out.f32(column[static_cast<std::size_t>(i)]);
+  if (length > count) out.fill(4 * static_cast<std::size_t>(length - count), 0);  // 0.0f is four zero bytes
+}
+
+void writeHeader(le::Writer& out, int n, const std::string& units) {
   const auto& s = db::settings;
   const Extents e = drawingExtents();
-  const std::string units = s.unitsName.substr(0, kMaxUnitsName);  // longer would not read back
-  const int n = lineSlots();
-  const int m = circleSlots();
-  auto length = [restore](int count) { return restore ? paddedLength(count) : static_cast<int64_t>(count); };
-
-  std::vector<std::uint8_t> out;
-  const int t = std::max(0, s.textStrokeCount);
-  out.reserve(static_cast<std::size_t>(60 + 4 * static_cast<int64_t>(units.size()) + 24 * length(n) + 20 * length(t) + 16 * m));
   for (float v : {kMarker, kCurrentVersion, static_cast<float>(s.arrowType), s.textWidthFactor, s.textLineSpacing,
                   static_cast<float>(n), e.xMin, e.xMax, e.yMin, e.yMax, s.textSize,
                   static_cast<float>(s.decimalPlaces), static_cast<float>(units.size())})
-    putFloat(out, v);
-  for (char c : units) putFloat(out, static_cast<float>(static_cast<unsigned char>(c)));
+    out.f32(v);
+  for (char c : units) out.f32(static_cast<float>(static_cast<unsigned char>(c)));
+}
 
+void writeLineColumns(le::Writer& out, int n, Columns columns) {
   const auto& l = db::lines;
-  for (const auto* column : {&l.attr, &l.x1, &l.y1, &l.x2, &l.y2, &l.layer}) putColumn(out, *column, n, length(n));
+  const int64_t length = columnLength(columns, n);
+  for (const auto* column : {&l.attr, &l.x1, &l.y1, &l.x2, &l.y2, &l.layer}) writeColumn(out, *column, n, length);
+}
 
+void writeStrokeColumns(le::Writer& out, Columns columns) {
   withStrokeColumns([&](const StrokeColumns& c) {
     const int t = strokeSlots(c);
-    putFloat(out, static_cast<float>(t));
+    out.f32(static_cast<float>(t));
+    const int64_t length = columnLength(columns, t);
     if (t > 0)
-      for (const auto* column : {c.x1, c.y1, c.x2, c.y2, c.layer}) putColumn(out, *column, t, length(t));
+      for (const auto* column : {c.x1, c.y1, c.x2, c.y2, c.layer}) writeColumn(out, *column, t, length);
   });
+}
 
-  putFloat(out, static_cast<float>(m));
-  if (m > 0) {
-    const auto& c = db::circles;
-    for (const auto* column : {&c.cx, &c.cy, &c.radius}) putColumn(out, *column, m, m);
-    for (int i = 1; i <= m; ++i) putFloat(out, static_cast<float>(c.layer[static_cast<std::size_t>(i)]));
-  }
-  return out;
+void writeCircleColumns(le::Writer& out, int m) {
+  out.f32(static_cast<float>(m));
+  if (m <= 0) return;
+  const auto& c = db::circles;
+  for (const auto* column : {&c.cx, &c.cy, &c.radius}) writeColumn(out, *column, m, m);
+  for (int i = 1; i <= m; ++i) out.f32(static_cast<float>(c.layer[static_cast<std::size_t>(i)]));
+}
+
+std::vector<std::uint8_t> writeColumnLayout(Columns columns) {
+  const auto& s = db::settings;
+  const std::string units = s.unitsName.substr(0, kMaxUnitsName);  // longer would not read back
+  const int n = lineSlots();
+  const int m = circleSlots();
+  const int t = std::max(0, s.textStrokeCount);
+  le::Writer out;
+  out.reserve(static_cast<std::size_t>(60 + 4 * static_cast<int64_t>(units.size()) + 24 * columnLength(columns, n) +
+                                       20 * columnLength(columns, t) + 16 * m));
+  writeHeader(out, n, units);
+  writeLineColumns(out, n, columns);
+  writeStrokeColumns(out, columns);
+  writeCircleColumns(out, m);
+  return std::move(out).bytes();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading.
-
-class Input {
- public:
-  explicit Input(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-  int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
-  bool has(int64_t offset, int64_t length) const {
-    return offset >= 0 && length >= 0 && offset <= size() && length <= size() - offset;
-  }
-  std::uint32_t u32(int64_t offset) const {
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | bytes_[static_cast<std::size_t>(offset + k)];
-    return v;
-  }
-  float f32(int64_t offset) const { return std::bit_cast<float>(u32(offset)); }
-  int i16(int64_t offset) const {
-    const auto v = static_cast<std::uint16_t>(bytes_[static_cast<std::size_t>(offset)] |
-                                              (bytes_[static_cast<std::size_t>(offset + 1)] << 8));
-    return static_cast<std::int16_t>(v);
-  }
-  // Whole values of `width` bytes left from an offset.
-  int64_t valuesLeft(int64_t offset, int64_t width) const {
-    return offset >= size() ? 0 : (size() - std::max<int64_t>(offset, 0)) / width;
-  }
-
- private:
-  const std::vector<std::uint8_t>& bytes_;
-};
+// Reading: what every section reader shares.
 
 struct Load {
-  const Input& in;
   LoadReport report;
   void damage(const std::string& note) {
     report.damaged = true;
@@ -202,9 +198,17 @@ struct Load {
   }
 };
 
+// The values of entities as a section holds them, before anything is checked or stored.
+template <std::size_t N>
+using Rows = std::vector<std::array<float, N>>;
+using LineRow = std::array<float, 6>;    // attr, x1, y1, x2, y2, layer
+using StrokeRow = std::array<float, 5>;  // x1, y1, x2, y2, layer
+using CircleRow = std::array<float, 4>;  // centre x, centre y, radius, layer
+
 std::string num(int64_t v) { return std::to_string(v); }
 
-bool finite(std::initializer_list<float> values) {
+template <std::size_t N>
+bool allFinite(const std::array<float, N>& values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
@@ -234,12 +238,11 @@ int64_t floatCount(float value, const char* what, Load& load) {
   return static_cast<int64_t>(std::min(r, 1e15));
 }
 
-// Entities of a column section whose every value lies inside the file: the section starts at
-// `start`, each of its `columns` columns takes `stride` floats and holds `count` values.
-int64_t completeInColumns(const Input& in, int64_t start, int64_t count, int64_t stride, int columns) {
-  if (count <= 0) return 0;
-  const int64_t values = in.valuesLeft(start, 4);
-  return std::clamp<int64_t>(values - (columns - 1) * stride, 0, count);
+// A 16-bit count of the record layouts; a negative one is taken as 0.
+int recordCount(int value, const char* what, Load& load) {
+  if (value >= 0) return value;
+  load.damage(std::string("The ") + what + " count in the file is negative");
+  return 0;
 }
 
 int circleRoom() {
@@ -267,7 +270,19 @@ int makeLineRoom(int k, Load& load) {
   return std::min(k, s.lineCapacity - s.blockLineCount);
 }
 
-void storeLine(int slot, const float* v) {
+int fitRestoreTextStore(int t) {
+  auto& s = db::settings;
+  if (t <= 0 || s.sharedBuffer) return fitTextStore(t);
+  const int take = static_cast<int>(paddedLength(t));
+  if (s.lineCapacity - take < s.lineCount + s.blockLineCount) return fitTextStore(t);
+  s.lineCapacity -= take;
+  s.textStrokeCapacity = take;
+  db::lines.resize(s.lineCapacity);
+  db::strokes.resize(s.textStrokeCapacity);
+  return t;
+}
+
+void storeLine(int slot, const LineRow& v) {
   auto& l = db::lines;
   const auto i = static_cast<std::size_t>(slot);
   l.attr[i] = v[0];
@@ -278,7 +293,7 @@ void storeLine(int slot, const float* v) {
   l.layer[i] = v[5];
 }
 
-void storeStroke(const StrokeColumns& c, int slot, const float* v) {
+void storeStroke(const StrokeColumns& c, int slot, const StrokeRow& v) {
   const auto i = static_cast<std::size_t>(slot);
   (*c.x1)[i] = v[0];
   (*c.y1)[i] = v[1];
@@ -287,12 +302,13 @@ void storeStroke(const StrokeColumns& c, int slot, const float* v) {
   (*c.layer)[i] = v[4];
 }
 
-void storeCircle(int slot, float cx, float cy, float radius, int layer, Load& load) {
+void storeCircle(int slot, const CircleRow& v, Load& load) {
   auto& c = db::circles;
   const auto i = static_cast<std::size_t>(slot);
-  c.cx[i] = cx;
-  c.cy[i] = cy;
-  c.radius[i] = radius;
+  c.cx[i] = v[0];
+  c.cy[i] = v[1];
+  c.radius[i] = v[2];
+  const int layer = static_cast<int>(std::clamp(std::nearbyint(static_cast<double>(v[3])), -1e9, 1e9));
   if (layer != numbertext::roundToInt16(layer)) load.damage("A circle layer in the file is out of range");
   c.layer[i] = static_cast<std::int16_t>(numbertext::roundToInt16(layer));
 }
@@ -301,29 +317,215 @@ void noteDropped(int64_t dropped, const char* what, Load& load) {
   if (dropped > 0) load.damage(num(dropped) + " " + what + " with invalid numbers left out");
 }
 
-// Entities whose values are all numbers among the first `present`; `fetch(i, v)` reads entity i.
-// Counted before any store is sized, so that a store is never made larger than what it keeps.
-template <int N, typename Fetch>
-int countFinite(int64_t present, Fetch&& fetch) {
-  int count = 0;
-  for (int64_t i = 1; i <= present; ++i) {
-    float v[N];
-    fetch(i, v);
-    if (std::all_of(v, v + N, [](float x) { return std::isfinite(x); })) ++count;
-  }
-  return count;
+// Rows whose values are all numbers.  Counted before any store is sized, so that a store is never
+// made larger than what it keeps.
+template <std::size_t N>
+int countFinite(const Rows<N>& rows) {
+  return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return allFinite(r); }));
 }
 
-// Stores at most `room` of those entities into slots 1, 2, ... and returns how many it stored.
-template <int N, typename Fetch, typename Store>
-int storeFinite(int64_t present, int room, Fetch&& fetch, Store&& store) {
+// Stores at most `room` of those rows into slots 1, 2, ... and returns how many it stored.
+template <std::size_t N, typename Store>
+int storeFinite(const Rows<N>& rows, int room, Store&& store) {
   int kept = 0;
-  for (int64_t i = 1; i <= present && kept < room; ++i) {
-    float v[N];
-    fetch(i, v);
-    if (std::all_of(v, v + N, [](float x) { return std::isfinite(x); })) store(++kept, v);
+  for (const auto& row : rows) {
+    if (kept >= room) break;
+    if (allFinite(row)) store(++kept, row);
   }
   return kept;
+}
+
+// The entities of a column section whose every value lies inside the file: the section starts
+// where `in` stands, each of its N columns takes `stride` floats and holds `count` values.
+template <std::size_t N>
+int64_t completeInColumns(const le::Reader& in, int64_t count, int64_t stride) {
+  if (count <= 0) return 0;
+  const auto values = static_cast<int64_t>(in.remaining() / 4);
+  return std::clamp<int64_t>(values - static_cast<int64_t>(N - 1) * stride, 0, count);
+}
+
+// The first `present` entities of a column section, column by column; `in` is left where it stands.
+template <std::size_t N>
+Rows<N> readColumns(const le::Reader& in, int64_t present, int64_t stride) {
+  Rows<N> rows(static_cast<std::size_t>(std::max<int64_t>(present, 0)));
+  for (std::size_t c = 0; c < N && !rows.empty(); ++c) {
+    le::Reader column = in.ahead(4 * c * static_cast<std::size_t>(stride));
+    for (auto& row : rows) row[c] = column.f32();
+  }
+  return rows;
+}
+
+// Whole records of N floats, as many as `count` and the bytes left allow.
+template <std::size_t N>
+Rows<N> readRecords(le::Reader& in, int64_t count) {
+  Rows<N> rows(static_cast<std::size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(in.remaining() / (4 * N)))));
+  for (auto& row : rows)
+    for (auto& v : row) v = in.f32();
+  return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keeping what a section held, the same for every layout.
+
+// Returns false when some of the lines found no slot (the record layouts end their load there).
+bool keepLines(const Rows<6>& rows, Load& load) {
+  const int finite = countFinite(rows);
+  noteDropped(static_cast<int64_t>(rows.size()) - finite, "lines", load);
+  const int room = makeLineRoom(finite, load);
+  db::settings.lineCount = storeFinite(rows, room, storeLine);
+  return room >= finite;
+}
+
+// `fit` makes room in the text store for the strokes to keep and says how many fit.  Returns
+// false when some of them found no slot.
+bool keepStrokes(const Rows<5>& rows, int (*fit)(int), Load& load) {
+  auto& s = db::settings;
+  const int finite = countFinite(rows);
+  noteDropped(static_cast<int64_t>(rows.size()) - finite, "text strokes", load);
+  const int room = std::min(finite, fit(finite));
+  if (room < finite) {
+    if (s.sharedBuffer)
+      load.remark("Only the first " + num(room) + " text strokes loaded");
+    else
+      load.damage("Too much text for memory: " + num(room) + " of " + num(finite) + " strokes loaded");
+  }
+  if (finite > 0) {
+    if (s.sharedBuffer) s.drawingChanged = db::kTrue;  // so the swap manager keeps the new text set
+    withStrokeColumns([&](const StrokeColumns& c) {
+      s.textStrokeCount = storeFinite(rows, room, [&](int slot, const StrokeRow& v) { storeStroke(c, slot, v); });
+    });
+  }
+  return room >= finite;
+}
+
+// More circles than the table holds keep the first ones (the record layouts have stepped over the
+// rest to reach their trailer).
+void keepCircles(Rows<4> rows, Load& load) {
+  const auto limit = static_cast<std::size_t>(circleRoom());
+  if (rows.size() > limit) {
+    load.damage("Too many circles in the file: " + num(static_cast<int64_t>(limit)) + " loaded");
+    rows.resize(limit);
+  }
+  int kept = 0;
+  for (const auto& row : rows)
+    if (allFinite(row)) storeCircle(++kept, row, load);
+  db::settings.circleCount = kept;
+  noteDropped(static_cast<int64_t>(rows.size()) - kept, "circles", load);
+}
+
+void notePresent(int64_t present, int64_t count, const char* what, Load& load) {
+  if (present < count) load.damage("The file ends early: " + num(present) + " of " + num(count) + " " + what);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sections of the column layouts (layout 4 and the restore file), each read from where `in`
+// stands and leaving it behind the section.
+
+struct ColumnHeader {
+  float lineCount = 0;
+  float unitsLength = 0;
+  // Xmin, xmax, ymin, ymax as stored; the empty extents until the header is whole.
+  float extents[4] = {32000.0f, 0.0f, 32000.0f, 0.0f};
+};
+
+// The 13 leading floats; the settings whose floats are whole are set even when the header is cut
+// short.  False when it is.
+bool readColumnHeader(le::Reader& in, ColumnHeader& header, Load& load) {
+  auto& s = db::settings;
+  float h[13] = {};
+  int whole = 0;
+  for (float& v : h) {
+    v = in.f32();
+    if (in.failed()) break;
+    ++whole;
+  }
+  auto at = [&](int k) { return h[k - 1]; };
+  if (whole < 13) load.damage("The file ends inside its header");
+  if (whole >= 3) copySetting(s.arrowType, at(3), load);
+  if (whole >= 4) copySetting(s.textWidthFactor, at(4), load);
+  if (whole >= 5) copySetting(s.textLineSpacing, at(5), load);
+  if (whole >= 11) copySetting(s.textSize, at(11), load);
+  if (whole >= 12) copySetting(s.decimalPlaces, at(12), load);
+  if (whole < 13) return false;
+  header.lineCount = at(6);
+  for (int k = 0; k < 4; ++k) header.extents[k] = at(7 + k);
+  header.unitsLength = at(13);
+  return true;
+}
+
+void readUnitsFloats(le::Reader& in, float length, Load& load) {
+  auto& s = db::settings;
+  s.unitsName.clear();
+  if (!std::isfinite(length) || std::nearbyint(length) < 0) {
+    load.damage("The units name length in the file is not valid");
+    return;
+  }
+  if (std::nearbyint(length) > kMaxUnitsName) {
+    load.damage("The units name in the file is too long");  // its codes are not consumed
+    return;
+  }
+  const int count = static_cast<int>(std::nearbyint(length));
+  for (int k = 0; k < count; ++k) {
+    const float code = in.f32();
+    if (in.failed()) {
+      load.damage("The file ends inside the units name");
+      return;
+    }
+    if (std::isfinite(code) && std::nearbyint(code) >= 0 && std::nearbyint(code) <= 255)
+      s.unitsName += static_cast<char>(static_cast<unsigned char>(std::nearbyint(code)));
+    else
+      load.damage("The units name in the file holds a code that is no character");
+  }
+}
+
+void readLineColumns(le::Reader& in, float storedCount, Columns columns, Load& load) {
+  const int64_t n = floatCount(storedCount, "line", load);
+  const int64_t stride = columnLength(columns, n);
+  int64_t present = completeInColumns<6>(in, n, stride);
+  notePresent(present, n, "lines", load);
+  if (present > kMaxCount) {
+    load.damage("Too many lines in the file: " + num(kMaxCount) + " loaded");
+    present = kMaxCount;
+  }
+  keepLines(readColumns<6>(in, present, stride), load);
+  in.skip(24 * static_cast<std::size_t>(stride));
+}
+
+// False when the file ends before the count.
+bool readStrokeColumns(le::Reader& in, Columns columns, Load& load) {
+  const float stored = in.f32();
+  if (in.failed()) {
+    load.damage("The file ends before its text count");
+    return false;
+  }
+  const int64_t t = floatCount(stored, "text", load);
+  const int64_t stride = columnLength(columns, t);
+  int64_t present = completeInColumns<5>(in, t, stride);
+  notePresent(present, t, "text strokes", load);
+  if (present > kMaxCount) {
+    load.damage("Too much text in the file: " + num(kMaxCount) + " strokes loaded");
+    present = kMaxCount;
+  }
+  keepStrokes(readColumns<5>(in, present, stride), columns == Columns::Chunked ? fitRestoreTextStore : fitTextStore,
+              load);
+  in.skip(20 * static_cast<std::size_t>(stride));
+  return true;
+}
+
+// False when the file ends before the count.  The circle columns are never padded.
+bool readCircleColumns(le::Reader& in, Load& load) {
+  const float stored = in.f32();
+  if (in.failed()) {
+    load.damage("The file ends before its circle count");
+    return false;
+  }
+  const int64_t m = floatCount(stored, "circle", load);
+  const int64_t present = completeInColumns<4>(in, m, m);
+  notePresent(present, m, "circles", load);
+  // Only what the table can take is fetched; more is damage either way.
+  keepCircles(readColumns<4>(in, std::min<int64_t>(present, circleRoom() + 1), m), load);
+  in.skip(16 * static_cast<std::size_t>(m));
+  return true;
 }
 
 // Infinite extents are what a drawing with huge coordinates measures, so they are taken as stored;
@@ -341,284 +543,151 @@ void finishColumnLayout(Load& load, const float stored[4], bool storedValid) {
   load.report.extents[3] = e.yMax;
 }
 
-int fitRestoreTextStore(int t) {
-  auto& s = db::settings;
-  if (t <= 0 || s.sharedBuffer) return fitTextStore(t);
-  const int take = static_cast<int>(paddedLength(t));
-  if (s.lineCapacity - take < s.lineCount + s.blockLineCount) return fitTextStore(t);
-  s.lineCapacity -= take;
-  s.textStrokeCapacity = take;
-  db::lines.resize(s.lineCapacity);
-  db::strokes.resize(s.textStrokeCapacity);
-  return t;
-}
-
-LoadReport readColumnLayout(const Input& in, bool restore) {
-  Load load{in, {}};
+LoadReport readColumnLayout(le::Reader in, Columns columns) {
+  Load load;
   load.report.version = 4;
-  auto& s = db::settings;
-  auto header = [&](int k) { return in.f32(4 * (k - 1)); };
-  auto headerHas = [&](int k) { return in.has(4 * (k - 1), 4); };
-  auto length = [restore](int64_t count) { return restore ? paddedLength(count) : std::max<int64_t>(count, 0); };
-
-  if (!in.has(0, 52)) load.damage("The file ends inside its header");
-  if (headerHas(3)) copySetting(s.arrowType, header(3), load);
-  if (headerHas(4)) copySetting(s.textWidthFactor, header(4), load);
-  if (headerHas(5)) copySetting(s.textLineSpacing, header(5), load);
-  if (headerHas(11)) copySetting(s.textSize, header(11), load);
-  if (headerHas(12)) copySetting(s.decimalPlaces, header(12), load);
-  float stored[4] = {32000.0f, 0.0f, 32000.0f, 0.0f};
-  if (!in.has(0, 52)) {
-    finishColumnLayout(load, stored, false);
+  ColumnHeader header;
+  if (!readColumnHeader(in, header, load)) {
+    finishColumnLayout(load, header.extents, false);
     return load.report;
   }
-  for (int k = 0; k < 4; ++k) stored[k] = header(7 + k);
-
-  // Units name.
-  s.unitsName.clear();
-  int64_t pos = 52;
-  const float unitsLength = header(13);
-  if (!std::isfinite(unitsLength) || std::nearbyint(unitsLength) < 0) {
-    load.damage("The units name length in the file is not valid");
-  } else if (std::nearbyint(unitsLength) > kMaxUnitsName) {
-    load.damage("The units name in the file is too long");  // its codes are not consumed
-  } else {
-    const int count = static_cast<int>(std::nearbyint(unitsLength));
-    for (int k = 0; k < count; ++k, pos += 4) {
-      if (!in.has(pos, 4)) {
-        load.damage("The file ends inside the units name");
-        break;
-      }
-      const float code = in.f32(pos);
-      if (std::isfinite(code) && std::nearbyint(code) >= 0 && std::nearbyint(code) <= 255)
-        s.unitsName += static_cast<char>(static_cast<unsigned char>(std::nearbyint(code)));
-      else
-        load.damage("The units name in the file holds a code that is no character");
-    }
-  }
-
-  // Lines.
-  const int64_t n = floatCount(header(6), "line", load);
-  const int64_t lineStride = length(n);
-  int64_t present = completeInColumns(in, pos, n, lineStride, 6);
-  if (present < n) load.damage("The file ends early: " + num(present) + " of " + num(n) + " lines");
-  if (present > kMaxCount) {
-    load.damage("Too many lines in the file: " + num(kMaxCount) + " loaded");
-    present = kMaxCount;
-  }
-  auto lineValues = [&](int64_t i, float* v) {
-    for (int c = 0; c < 6; ++c) v[c] = in.f32(pos + 4 * (c * lineStride + i - 1));
-  };
-  const int finiteLines = countFinite<6>(present, lineValues);
-  noteDropped(present - finiteLines, "lines", load);
-  const int lineRoom = makeLineRoom(finiteLines, load);
-  s.lineCount = storeFinite<6>(present, lineRoom, lineValues, storeLine);
-  pos += 24 * lineStride;
-
-  // Text strokes.
-  if (!in.has(pos, 4)) {
-    load.damage("The file ends before its text count");
-    finishColumnLayout(load, stored, true);
-    return load.report;
-  }
-  const int64_t t = floatCount(in.f32(pos), "text", load);
-  pos += 4;
-  const int64_t textStride = length(t);
-  present = completeInColumns(in, pos, t, textStride, 5);
-  if (present < t) load.damage("The file ends early: " + num(present) + " of " + num(t) + " text strokes");
-  if (present > kMaxCount) {
-    load.damage("Too much text in the file: " + num(kMaxCount) + " strokes loaded");
-    present = kMaxCount;
-  }
-  auto strokeValues = [&](int64_t i, float* v) {
-    for (int k = 0; k < 5; ++k) v[k] = in.f32(pos + 4 * (k * textStride + i - 1));
-  };
-  const int finiteStrokes = countFinite<5>(present, strokeValues);
-  noteDropped(present - finiteStrokes, "text strokes", load);
-  const int textRoom = restore ? fitRestoreTextStore(finiteStrokes) : fitTextStore(finiteStrokes);
-  if (textRoom < finiteStrokes) {
-    if (s.sharedBuffer)
-      load.remark("Only the first " + num(textRoom) + " text strokes loaded");
-    else
-      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(finiteStrokes) + " strokes loaded");
-  }
-  if (finiteStrokes > 0) {
-    if (s.sharedBuffer) s.drawingChanged = db::kTrue;  // so the swap manager keeps the new text set
-    withStrokeColumns([&](const StrokeColumns& c) {
-      s.textStrokeCount = storeFinite<5>(present, textRoom, strokeValues,
-                                         [&](int slot, const float* v) { storeStroke(c, slot, v); });
-    });
-  }
-  pos += 20 * textStride;
-
-  // Circles.
-  if (!in.has(pos, 4)) {
-    load.damage("The file ends before its circle count");
-    finishColumnLayout(load, stored, true);
-    return load.report;
-  }
-  const int64_t m = floatCount(in.f32(pos), "circle", load);
-  pos += 4;
-  present = completeInColumns(in, pos, m, m, 4);
-  if (present < m) load.damage("The file ends early: " + num(present) + " of " + num(m) + " circles");
-  const int circleLimit = circleRoom();
-  if (present > circleLimit) {
-    load.damage("Too many circles in the file: " + num(circleLimit) + " loaded");
-    present = circleLimit;
-  }
-  int keptCircles = 0;
-  for (int i = 1; i <= present; ++i) {
-    float v[4];
-    for (int k = 0; k < 4; ++k) v[k] = in.f32(pos + 4 * (k * m + i - 1));
-    if (!finite({v[0], v[1], v[2], v[3]})) continue;
-    const double layer = std::nearbyint(static_cast<double>(v[3]));
-    storeCircle(++keptCircles, v[0], v[1], v[2], static_cast<int>(std::clamp(layer, -1e9, 1e9)), load);
-  }
-  s.circleCount = keptCircles;
-  noteDropped(present - keptCircles, "circles", load);
-
-  finishColumnLayout(load, stored, true);
+  readUnitsFloats(in, header.unitsLength, load);
+  readLineColumns(in, header.lineCount, columns, load);
+  if (readStrokeColumns(in, columns, load)) readCircleColumns(in, load);
+  finishColumnLayout(load, header.extents, true);
   return load.report;
 }
 
-LoadReport readRecordLayout(const Input& in, bool versioned) {
-  Load load{in, {}};
+// ---------------------------------------------------------------------------------------------
+// The sections of the record layouts (versions 0 to 3).  Each returns false when the load ends
+// with it.
+
+bool readRecordHeader(le::Reader& in, bool versioned, Load& load) {
   auto& s = db::settings;
-  int64_t pos = 0;
-  auto ends = [&](int64_t width, const char* where) {
-    if (in.has(pos, width)) return false;
+  load.report.version = 0;
+  if (!versioned) return true;  // version 0 starts with its line count
+  load.report.version = 1;
+  in.skip(2);  // the marker, which told the layout
+  const int v = in.i16();
+  if (in.failed()) {
+    load.damage("The file ends before its version");
+    return false;
+  }
+  load.report.version = v;
+  if (v < 1 || v > 3) load.damage("Unknown drawing file version " + num(v));
+  if (v >= 2) {
+    const int arrow = in.i16();
+    if (in.failed()) {
+      load.damage("The file ends inside its header");
+      return false;
+    }
+    s.arrowType = arrow;
+  }
+  if (v >= 3) {
+    const float width = in.f32(), spacing = in.f32();
+    if (in.failed()) {
+      load.damage("The file ends inside its header");
+      return false;
+    }
+    copySetting(s.textWidthFactor, width, load);
+    copySetting(s.textLineSpacing, spacing, load);
+  }
+  return true;
+}
+
+bool readLineRecords(le::Reader& in, Load& load) {
+  const int stored = in.i16();
+  if (in.failed()) {
+    load.damage("The file ends before its line count");
+    return false;
+  }
+  const int n = recordCount(stored, "line", load);
+  if (!in.skip(16)) {  // the view of the drawing, which loading never used
+    load.damage("The file ends inside its header");
+    return false;
+  }
+  const Rows<6> rows = readRecords<6>(in, n);
+  const auto present = static_cast<int>(rows.size());
+  notePresent(present, n, "lines", load);
+  db::settings.lineCount = n;
+  return keepLines(rows, load) && present == n;
+}
+
+bool readStrokeRecords(le::Reader& in, Load& load) {
+  const int stored = in.i16();
+  if (in.failed()) {
+    load.damage("The file ends before its text count");
+    return false;
+  }
+  const int t = recordCount(stored, "text", load);
+  const Rows<5> rows = readRecords<5>(in, t);
+  const auto present = static_cast<int>(rows.size());
+  notePresent(present, t, "text strokes", load);
+  return keepStrokes(rows, fitTextStore, load) && present == t;
+}
+
+// Circle records: three floats and the layer as an integer, 14 bytes.
+bool readCircleRecords(le::Reader& in, Load& load) {
+  const int stored = in.i16();
+  if (in.failed()) {
+    load.damage("The file ends before its circle count");
+    return false;
+  }
+  const int m = recordCount(stored, "circle", load);
+  Rows<4> rows(static_cast<std::size_t>(std::min<int64_t>(m, static_cast<int64_t>(in.remaining() / 14))));
+  for (auto& row : rows) {
+    row[0] = in.f32();
+    row[1] = in.f32();
+    row[2] = in.f32();
+    row[3] = static_cast<float>(in.i16());
+  }
+  const auto present = static_cast<int>(rows.size());
+  notePresent(present, m, "circles", load);
+  keepCircles(std::move(rows), load);
+  return present == m;
+}
+
+// The trailer, which only later files carry: the text size, the decimal places and the units name.
+void readTrailer(le::Reader& in, Load& load) {
+  auto& s = db::settings;
+  if (in.atEnd()) return;
+  auto ends = [&](const char* where) {
+    if (!in.failed()) return false;
     load.damage(std::string("The file ends ") + where);
     return true;
   };
-
-  load.report.version = 0;
-  if (versioned) {
-    load.report.version = 1;
-    pos = 2;
-    if (ends(2, "before its version")) return load.report;
-    const int v = in.i16(pos);
-    pos += 2;
-    load.report.version = v;
-    if (v < 1 || v > 3) load.damage("Unknown drawing file version " + num(v));
-    if (v >= 2) {
-      if (ends(2, "inside its header")) return load.report;
-      s.arrowType = in.i16(pos);
-      pos += 2;
-    }
-    if (v >= 3) {
-      if (ends(8, "inside its header")) return load.report;
-      copySetting(s.textWidthFactor, in.f32(pos), load);
-      copySetting(s.textLineSpacing, in.f32(pos + 4), load);
-      pos += 8;
-    }
-  }
-
-  // Lines.
-  if (ends(2, "before its line count")) return load.report;
-  int n = in.i16(pos);
-  pos += 2;
-  if (n < 0) {
-    load.damage("The line count in the file is negative");
-    n = 0;
-  }
-  if (ends(16, "inside its header")) return load.report;
-  pos += 16;  // the view of the drawing, which loading never used
-  const int present = static_cast<int>(std::min<int64_t>(n, in.valuesLeft(pos, 24)));
-  if (present < n) load.damage("The file ends early: " + num(present) + " of " + num(n) + " lines");
-  const int64_t firstLine = pos;
-  auto lineValues = [&](int64_t i, float* v) {
-    for (int c = 0; c < 6; ++c) v[c] = in.f32(firstLine + 24 * (i - 1) + 4 * c);
-  };
-  const int finiteLines = countFinite<6>(present, lineValues);
-  noteDropped(present - finiteLines, "lines", load);
-  s.lineCount = n;
-  const int room = makeLineRoom(finiteLines, load);
-  s.lineCount = storeFinite<6>(present, room, lineValues, storeLine);
-  pos = firstLine + 24 * static_cast<int64_t>(present);
-  if (room < finiteLines || present < n) return load.report;  // the load ends with the lines
-
-  // Text strokes.
-  if (ends(2, "before its text count")) return load.report;
-  int t = in.i16(pos);
-  pos += 2;
-  if (t < 0) {
-    load.damage("The text count in the file is negative");
-    t = 0;
-  }
-  const int textPresent = static_cast<int>(std::min<int64_t>(t, in.valuesLeft(pos, 20)));
-  if (textPresent < t) load.damage("The file ends early: " + num(textPresent) + " of " + num(t) + " text strokes");
-  const int64_t firstStroke = pos;
-  auto strokeValues = [&](int64_t i, float* v) {
-    for (int k = 0; k < 5; ++k) v[k] = in.f32(firstStroke + 20 * (i - 1) + 4 * k);
-  };
-  const int finiteStrokes = countFinite<5>(textPresent, strokeValues);
-  noteDropped(textPresent - finiteStrokes, "text strokes", load);
-  const int textRoom = std::min(finiteStrokes, fitTextStore(finiteStrokes));
-  if (textRoom < finiteStrokes) {
-    if (s.sharedBuffer)
-      load.remark("Only the first " + num(textRoom) + " text strokes loaded");
-    else
-      load.damage("Too much text for memory: " + num(textRoom) + " of " + num(finiteStrokes) + " strokes loaded");
-  }
-  if (finiteStrokes > 0) {
-    if (s.sharedBuffer) s.drawingChanged = db::kTrue;
-    withStrokeColumns([&](const StrokeColumns& c) {
-      s.textStrokeCount = storeFinite<5>(textPresent, textRoom, strokeValues,
-                                         [&](int slot, const float* v) { storeStroke(c, slot, v); });
-    });
-  }
-  pos = firstStroke + 20 * static_cast<int64_t>(textPresent);
-  if (textRoom < finiteStrokes || textPresent < t) return load.report;
-
-  // Circles.
-  if (ends(2, "before its circle count")) return load.report;
-  int m = in.i16(pos);
-  pos += 2;
-  if (m < 0) {
-    load.damage("The circle count in the file is negative");
-    m = 0;
-  }
-  const int circlesPresent = static_cast<int>(std::min<int64_t>(m, in.valuesLeft(pos, 14)));
-  if (circlesPresent < m)
-    load.damage("The file ends early: " + num(circlesPresent) + " of " + num(m) + " circles");
-  const int circleLimit = std::min(circlesPresent, circleRoom());
-  if (circleLimit < circlesPresent) load.damage("Too many circles in the file: " + num(circleLimit) + " loaded");
-  int keptCircles = 0;
-  for (int i = 1; i <= circlesPresent; ++i, pos += 14) {
-    if (i > circleLimit) continue;  // stepped over to reach the trailer
-    const float cx = in.f32(pos), cy = in.f32(pos + 4), radius = in.f32(pos + 8);
-    if (finite({cx, cy, radius})) storeCircle(++keptCircles, cx, cy, radius, in.i16(pos + 12), load);
-  }
-  s.circleCount = keptCircles;
-  noteDropped(circleLimit - keptCircles, "circles", load);
-  if (circlesPresent < m) return load.report;
-
-  // The trailer, which only later files carry.
-  if (pos >= in.size()) return load.report;
-  if (ends(4, "inside its last part")) return load.report;
-  copySetting(s.textSize, in.f32(pos), load);
-  pos += 4;
-  if (ends(2, "inside its last part")) return load.report;
-  s.decimalPlaces = in.i16(pos);
-  pos += 2;
-  if (ends(2, "inside its last part")) return load.report;
-  const int unitsLength = in.i16(pos);
-  pos += 2;
+  const float size = in.f32();
+  if (ends("inside its last part")) return;
+  copySetting(s.textSize, size, load);
+  const int decimals = in.i16();
+  if (ends("inside its last part")) return;
+  s.decimalPlaces = decimals;
+  const int unitsLength = in.i16();
+  if (ends("inside its last part")) return;
   s.unitsName.clear();
   if (unitsLength < 0) {
     load.damage("The units name length in the file is not valid");
-  } else if (unitsLength > kMaxUnitsName) {
-    load.damage("The units name in the file is too long");
-  } else {
-    for (int k = 0; k < unitsLength; ++k, pos += 2) {
-      if (ends(2, "inside the units name")) break;
-      const int code = in.i16(pos);
-      if (code >= 0 && code <= 255)
-        s.unitsName += static_cast<char>(static_cast<unsigned char>(code));
-      else
-        load.damage("The units name in the file holds a code that is no character");
-    }
+    return;
   }
+  if (unitsLength > kMaxUnitsName) {
+    load.damage("The units name in the file is too long");
+    return;
+  }
+  for (int k = 0; k < unitsLength; ++k) {
+    const int code = in.i16();
+    if (ends("inside the units name")) return;
+    if (code >= 0 && code <= 255)
+      s.unitsName += static_cast<char>(static_cast<unsigned char>(code));
+    else
+      load.damage("The units name in the file holds a code that is no character");
+  }
+}
+
+LoadReport readRecordLayout(le::Reader in, bool versioned) {
+  Load load;
+  if (readRecordHeader(in, versioned, load) && readLineRecords(in, load) && readStrokeRecords(in, load) &&
+      readCircleRecords(in, load))
+    readTrailer(in, load);
   return load.report;
 }
 
@@ -657,9 +726,9 @@ Extents drawingExtents() {
   return e;
 }
 
-std::vector<std::uint8_t> writeDrawing() { return writeColumnLayout(false); }
+std::vector<std::uint8_t> writeDrawing() { return writeColumnLayout(Columns::Plain); }
 
-std::vector<std::uint8_t> writeRestoreFile() { return writeColumnLayout(true); }
+std::vector<std::uint8_t> writeRestoreFile() { return writeColumnLayout(Columns::Chunked); }
 
 void resetDrawingDatabase() {
   auto& s = db::settings;
@@ -696,20 +765,20 @@ int fitTextStore(int t) {
 
 LoadReport readDrawing(const std::vector<std::uint8_t>& bytes) {
   resetDrawingDatabase();
-  const Input in(bytes);
-  if (!in.has(0, 2)) {
-    Load load{in, {}};
+  le::Reader first(bytes);
+  const int firstInteger = first.i16();
+  if (first.failed()) {
+    Load load;
     load.damage("The file is too short to be a drawing");
     return load.report;
   }
-  const int first = in.i16(0);
-  if (first < 0) return readColumnLayout(in, false);
-  return readRecordLayout(in, first == kRecordMarker);
+  if (firstInteger < 0) return readColumnLayout(le::Reader(bytes), Columns::Plain);
+  return readRecordLayout(le::Reader(bytes), firstInteger == kRecordMarker);
 }
 
 LoadReport readRestoreFile(const std::vector<std::uint8_t>& bytes) {
   resetDrawingDatabase();
-  return readColumnLayout(Input(bytes), true);
+  return readColumnLayout(le::Reader(bytes), Columns::Chunked);
 }
 
 }  // namespace drawingfile

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/commands.h"
+#include "blocks/blockcommands.h"
 #include "core/database.h"
 #include "ui/menus.h"
 #include "core/numbertext.h"
@@ -234,12 +235,13 @@ void enterFileName(const std::string& code) {
       }
       saveDrawing(entry.empty() ? s.drawingName : numbertext::upperCase(entry), "DS");
     }
-    // BS: the block writer is not built yet.
+    if (code == "BS") blocks::saveBlock(entry);
     pointerToMiddle();
     return;
   }
   const ChooserResult r = fileChooser(code);
   if (r.chosen && code == "DL") loadDrawing(r.name, r.typed);
+  if (r.chosen && code == "BL") blocks::loadBlock(r.name, code, r.typed);
   if (code != "RS") pointerToMiddle();
 }
 
@@ -273,17 +275,6 @@ std::vector<commands::Command> commandRows() {
       {.code = "QU", .title = "-Quit", .run = plain<quitProgram>},
       {.code = "DS", .title = "-Drawing Save", .run = enterFileName, .clearAfter = true},
       {.code = "DL", .title = "-Drawing Load", .run = enterFileName, .clearAfter = true},
-      {.code = "LP", .title = "-Load Plot", .run = enterFileName, .clearAfter = true},
-      {.code = "BL", .title = "-Block Load", .run = enterFileName, .clearAfter = true},
-      {.code = "DI", .title = "-Data In", .run = enterFileName, .clearAfter = true},
-      {.code = "RS", .title = "-Run Script", .run = enterFileName, .clearAfter = true},
-      {.code = "RP", .title = "-Run Program", .run = enterFileName, .clearAfter = true},
-      {.code = "DF", .title = "-DXF Out"},
-      {.code = "ST", .title = "-Save TXT"},
-      {.code = "RX", .title = "-Read DXF"},
-      {.code = "PL", .title = "-Plot"},
-      {.code = "DO", .title = "-Data Out"},
-      {.code = "SH", .title = "-Shell"},
   };
 }
 

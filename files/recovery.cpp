@@ -70,12 +70,13 @@ void tick() {
   }
 }
 
-bool writeRecoveryFiles() {
+bool writeRecoveryFiles(bool beforeOutsideProgram) {
   namespace f = platform::files;
   const std::string w = workPrefix();
   // The work file first: the marker only ever points at a complete one.
   if (f::writeAtomic(w + "plotwork.fil", drawingfile::writeRestoreFile()) != f::kOk) return false;
-  if (f::writeAtomic(w + "name", textBytes(settings.drawingName + "\r\n 0 \r\n")) != f::kOk) return false;
+  const std::string mark = beforeOutsideProgram ? " 1 " : " 0 ";
+  if (f::writeAtomic(w + "name", textBytes(settings.drawingName + "\r\n" + mark + "\r\n")) != f::kOk) return false;
   return f::writeAtomic(w + "chaiback", textBytes("\r\n")) == f::kOk;
 }
 

@@ -14,9 +14,10 @@ void tick();
 void markSaved();
 bool hasUnsavedWork();
 
-// Writes "plotwork.fil", "name" and "chaiback" in the work directory ("name" holds the drawing's
-// name and 0, the mark of work kept from a run that may be killed).
-bool writeRecoveryFiles();
+// Writes "plotwork.fil", "name" and "chaiback" in the work directory.  "name" holds the drawing's
+// name and a mark: 0 for work kept from a run that may be killed (the next start says it recovered
+// it), 1 for work kept before an outside program takes the machine (restored without a word).
+bool writeRecoveryFiles(bool beforeOutsideProgram = false);
 // QU's normal end.
 void removeRecoveryFiles();
 bool chainBackPresent();

@@ -1,31 +1,17 @@
 // Writes the seed corpus for the drawing-reader fuzzer: small intact files of every layout.
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/database.h"
+#include "core/littleendian.h"
 #include "files/drawingfile.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Le {
-  Bytes bytes;
-  Le& f(float v) {
-    const auto u = std::bit_cast<std::uint32_t>(v);
-    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
-    return *this;
-  }
-  Le& i(int v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    bytes.push_back(static_cast<std::uint8_t>(u));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 8));
-    return *this;
-  }
-};
 
 bool save(const std::string& dir, const std::string& name, const Bytes& b) {
   const std::string path = dir + "/" + name;
@@ -37,20 +23,21 @@ bool save(const std::string& dir, const std::string& name, const Bytes& b) {
 
 // Versions 0 to 3: n lines, t strokes, m circles, and the trailer when asked.
 Bytes recordFile(int version, int n, int t, int m, bool trailer) {
-  Le le;
-  if (version > 0) le.i(24000).i(version);
-  if (version >= 2) le.i(1);
-  if (version >= 3) le.f(1.0f).f(1.5f);
-  le.i(n).f(0).f(0).f(640).f(400);
-  for (int k = 1; k <= n; ++k) le.f(7.0f + k).f(10.0f * k).f(5.0f).f(20.0f * k).f(-5.0f).f(k % 2 ? 1.0f : -1.0f);
-  le.i(t);
-  for (int k = 1; k <= t; ++k) le.f(k).f(2.0f * k).f(k + 3.0f).f(4.0f).f(1.0f);
-  le.i(m);
-  for (int k = 1; k <= m; ++k) le.f(50.0f * k).f(60.0f).f(4.5f).i(k);
+  le::Writer out;
+  if (version > 0) out.i16(24000).i16(version);
+  if (version >= 2) out.i16(1);
+  if (version >= 3) out.f32(1.0f).f32(1.5f);
+  out.i16(n).f32(0).f32(0).f32(640).f32(400);
+  for (int k = 1; k <= n; ++k)
+    out.f32(7.0f + k).f32(10.0f * k).f32(5.0f).f32(20.0f * k).f32(-5.0f).f32(k % 2 ? 1.0f : -1.0f);
+  out.i16(t);
+  for (int k = 1; k <= t; ++k) out.f32(k).f32(2.0f * k).f32(k + 3.0f).f32(4.0f).f32(1.0f);
+  out.i16(m);
+  for (int k = 1; k <= m; ++k) out.f32(50.0f * k).f32(60.0f).f32(4.5f).i16(k);
   if (trailer) {
-    le.f(0.25f).i(2).i(2).i('I').i('N');
+    out.f32(0.25f).i16(2).i16(2).i16('I').i16('N');
   }
-  return le.bytes;
+  return std::move(out).bytes();
 }
 
 void sampleDatabase(int n, int t, int m) {

@@ -2,6 +2,8 @@
 #include "input/pointer.h"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "core/readout.h"
 #include "core/view.h"
@@ -22,10 +24,25 @@ void readPointer() {
   platform::mouse::read(s.cursorX, s.cursorY, s.buttonState);
 }
 
+namespace {
+std::deque<std::string> fedKeys;
+}  // namespace
+
 std::string readKey() {
   if (platform::devices::takeCloseRequest()) beepShort();
+  if (!fedKeys.empty()) {
+    std::string key = std::move(fedKeys.front());
+    fedKeys.pop_front();
+    return key;
+  }
   return platform::keyboard::readKey();
 }
+
+void feedKey(const std::string& key) {
+  if (!key.empty()) fedKeys.push_back(key);
+}
+
+void clearFeed() { fedKeys.clear(); }
 
 void readMouse(int& x, int& y, int& buttons) { platform::mouse::read(x, y, buttons); }
 bool ctrlHeld() { return platform::keyboard::ctrlHeld(); }

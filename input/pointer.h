@@ -23,6 +23,11 @@ void readPointer();
 std::string readKey();
 void readMouse(int& x, int& y, int& buttons);
 bool ctrlHeld();
+// A running script stands in for the keyboard: keys fed here are served by readKey, in order, before
+// the keyboard is read again (a key the script took while looking for Esc goes back this way).
+void feedKey(const std::string& key);
+// Drops what was fed and not yet read (the script ended).
+void clearFeed();
 // A close request of the window waiting for the command loop (which runs QU for it); taken once.
 bool takeCloseRequest();
 // Polls until the button state differs from the one read last.

@@ -27,6 +27,8 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
   if (!prompt.empty() && prompt.back() == '=' && commandCode != "S") {
     prompt.pop_back();
     buffer.clear();
+    // The "=" that opened the entry is no character of it: Backspace stops at the prompt.
+    counter = 0;
     pending = "=";
   } else {
     showPrompt(prompt);

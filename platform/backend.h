@@ -20,6 +20,10 @@ struct Backend {
   // Timed wait; returns early when a key arrives.
   std::function<void(double seconds)> wait;
   std::function<void()> shutdown;
+  // An outside program takes the screen over (the DOS program's text mode): the window goes away
+  // while it runs and comes back after.  Left empty by a backend with no window to hide.
+  std::function<void()> hideWindow;
+  std::function<void()> showWindow;
 };
 
 void useBackend(Backend backend);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -113,24 +114,30 @@ void pixel(int x, int y, int colour) {
 
 namespace {
 
-// Bresenham between two points already inside the clip window; `phase` is the step index of the
-// first point along the original line, so the dash pattern does not move when a line is clipped.
+// The pixels of one line from p on, `count` of them, a step along the major axis each time and a
+// minor step when the error runs out.  This loop is most of the cost of a repaint, and it runs
+// about a quarter slower when its few instructions straddle two 64-byte blocks of code, as the
+// code around it may happen to place it (bench/: BM_OurLines went from 2.0 to 2.5 ms with an
+// unrelated change).  As a function of its own, aligned to a block, the solid walk's loop fits
+// in the function's first block.
 template <bool kXor, bool kDashed>
-void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int stepX = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
-  const int steps = std::max(dx, dy);
-  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
-  const int major = dx >= dy ? stepX : stepY, minor = dx >= dy ? stepY : stepX;
-  const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
+[[gnu::noinline, gnu::aligned(64)]] void walkPixels(std::uint8_t* p, int count, int major, int minor, int dMajor,
+                                                     int dMinor, std::uint8_t c, std::uint32_t dashes) {
   int err = dMajor / 2;
-  unsigned bit = static_cast<unsigned>(phase & 7);
-  for (int i = 0; i <= steps; ++i) {
-    if (!kDashed || (pattern & (0x80 >> bit))) {
-      if (kXor) *p = static_cast<std::uint8_t>((*p ^ c) & 15);
-      else *p = c;
+  for (int i = 0; i < count; ++i) {
+    if (kDashed) {
+      // Every pixel is written, an off one with what it held: a branch on the pattern bit, mixed
+      // with the branch of the minor steps, missed often enough to make a dashed line take about
+      // 1.6 times as long as a solid one (bench/: BM_OurDashedLines against BM_OurLines).
+      const auto on = static_cast<std::uint8_t>(static_cast<std::int32_t>(dashes) >> 31);
+      if (kXor) *p = static_cast<std::uint8_t>(*p ^ (c & on));
+      else *p = static_cast<std::uint8_t>(*p ^ ((*p ^ c) & on));
+      dashes = std::rotl(dashes, 1);
+    } else if (kXor) {
+      *p = static_cast<std::uint8_t>((*p ^ c) & 15);
+    } else {
+      *p = c;
     }
-    if (kDashed) bit = (bit + 1) & 7;
     // A plain branch beats branch-free arithmetic here: the minor steps of a line come in a regular
     // rhythm the predictor learns (measured against a pixel-writing floor in bench/).
     p += major;
@@ -142,66 +149,20 @@ void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phas
   }
 }
 
-// A run of n pixels along a row, from p towards higher addresses.  Runs of a slanted line are
-// mostly a few pixels long, too short for a call of memset to pay.
-inline void fillRow(std::uint8_t* p, int n, std::uint8_t c) {
-  if (n > 16) {
-    std::memset(p, c, static_cast<std::size_t>(n));
-    return;
-  }
-  if (n >= 8) {
-    const std::uint64_t v = 0x0101010101010101ull * c;
-    std::memcpy(p, &v, 8);
-    std::memcpy(p + n - 8, &v, 8);
-  } else if (n >= 4) {
-    const std::uint32_t v = 0x01010101u * c;
-    std::memcpy(p, &v, 4);
-    std::memcpy(p + n - 4, &v, 4);
-  } else {
-    p[0] = c;
-    p[n - 1] = c;
-    p[n / 2] = c;
-  }
-}
-
-// Solid lines in replace mode, the bulk of every repaint, walked run by run: a run is the stretch
-// between two minor steps, and its length follows from the one before (q or q + 1 pixels, q the
-// quotient of the two extents), so the error test is made once per run rather than once per
-// pixel.  The pixels are those of walk() exactly: walk() starts its error at dMajor / 2 and steps
-// the minor axis when it falls below zero, and that error, as a multiple of dMinor and a
-// remainder, gives the length of each run.
-void walkSolidRuns(int x1, int y1, int x2, int y2, std::uint8_t c) {
+// Bresenham between two points already inside the clip window; `phase` is the step index of the
+// first point along the original line, so the dash pattern does not move when a line is clipped.
+template <bool kXor, bool kDashed>
+void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
   std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
-  if (dx >= dy) {
-    int remaining = dx + 1;
-    int run = dy == 0 ? remaining : dx / 2 / dy + 1, rest = dy == 0 ? 0 : dx / 2 % dy;
-    const int q = dy == 0 ? 0 : dx / dy, r = dy == 0 ? 0 : dx % dy;
-    for (;;) {
-      const int n = std::min(run, remaining);
-      fillRow(stepX > 0 ? p : p - (n - 1), n, c);
-      remaining -= n;
-      if (remaining == 0) return;
-      p += stepX * n + stepY;
-      rest += r;
-      run = rest >= dy ? q + 1 : q;
-      if (rest >= dy) rest -= dy;
-    }
-  }
-  int remaining = dy + 1;
-  int run = dx == 0 ? remaining : dy / 2 / dx + 1, rest = dx == 0 ? 0 : dy / 2 % dx;
-  const int q = dx == 0 ? 0 : dy / dx, r = dx == 0 ? 0 : dy % dx;
-  for (;;) {
-    const int n = std::min(run, remaining);
-    for (int i = 0; i < n; ++i, p += stepY) *p = c;
-    remaining -= n;
-    if (remaining == 0) return;
-    p += stepX;
-    rest += r;
-    run = rest >= dx ? q + 1 : q;
-    if (rest >= dx) rest -= dx;
-  }
+  const int major = dx >= dy ? stepX : stepY, minor = dx >= dy ? stepY : stepX;
+  const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
+  // The pattern four times over in one word, turned so that its top bit belongs to the first
+  // pixel: one rotation per step brings up the next pixel's bit, with no shift by a count.
+  const std::uint32_t dashes =
+      std::rotl(0x01010101u * static_cast<std::uint32_t>(pattern & 255), static_cast<int>(phase & 7));
+  walkPixels<kXor, kDashed>(p, dMajor + 1, major, minor, dMajor, dMinor, c, dashes);
 }
 
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
@@ -211,8 +172,7 @@ void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long pha
   if (screen.pen <= 1) {
     const auto c = static_cast<std::uint8_t>(colour & 15);
     const bool x = screen.mode == WriteMode::Xor;
-    if (solid && !x) walkSolidRuns(x1, y1, x2, y2, c);
-    else if (solid) walk<true, false>(x1, y1, x2, y2, c, 0, 0);
+    if (solid) x ? walk<true, false>(x1, y1, x2, y2, c, 0, 0) : walk<false, false>(x1, y1, x2, y2, c, 0, 0);
     else x ? walk<true, true>(x1, y1, x2, y2, c, pattern, phase) : walk<false, true>(x1, y1, x2, y2, c, pattern, phase);
     return;
   }

@@ -2,12 +2,15 @@
 #include "text/font.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <system_error>
+#include <utility>
+
+#include "core/littleendian.h"
 
 namespace text {
 
@@ -24,16 +27,9 @@ long long gFontBytes = 0;
 
 int digitValue(std::uint8_t c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
-void putLittle16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
-  const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
-  out[at] = static_cast<std::uint8_t>(v & 0xFF);
-  out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void putLittleFloat(std::vector<std::uint8_t>& out, std::size_t at, float value) {
-  const auto v = std::bit_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+// Journal fields are 6 bytes wide, the value first and blanks after it.
+constexpr std::size_t kJournalField = 6;
+constexpr std::uint8_t kBlank = ' ';
 
 std::string shownDirectory(const std::string& dir) {
   std::error_code ec;
@@ -44,34 +40,39 @@ std::string shownDirectory(const std::string& dir) {
 }  // namespace
 
 std::vector<GlyphStep> decodeGlyph(const std::vector<std::uint8_t>& record, int available) {
-  std::vector<GlyphStep> steps;
   const int have = std::clamp(available, 0, static_cast<int>(std::min<std::size_t>(record.size(), kGlyphRecordLength)));
-  for (int i = 0; i < kStepsPerGlyph; ++i) {
-    const int penAt = i, xAt = kStepsPerGlyph + i, yAt = 2 * kStepsPerGlyph + i;
-    if (penAt >= have) break;
-    const auto pen = record[static_cast<std::size_t>(penAt)];
-    if (pen == static_cast<std::uint8_t>(kEndCode)) break;
-    if (xAt >= have || yAt >= have) break;
-    steps.push_back({pen == static_cast<std::uint8_t>(kDrawCode), digitValue(record[static_cast<std::size_t>(xAt)]) + 1,
-                     digitValue(record[static_cast<std::size_t>(yAt)]) + 1});
+  // The three fields as far as the file holds them: a short record cuts the last of them short.
+  le::Reader in(std::span<const std::uint8_t>(record).first(static_cast<std::size_t>(have)));
+  auto field = [&in] { return in.raw(std::min<std::size_t>(kStepsPerGlyph, in.remaining())); };
+  const auto pens = field();
+  const auto xDigits = field();
+  const auto yDigits = field();
+  std::vector<GlyphStep> steps;
+  for (std::size_t i = 0; i < pens.size(); ++i) {
+    if (pens[i] == static_cast<std::uint8_t>(kEndCode)) break;
+    if (i >= xDigits.size() || i >= yDigits.size()) break;
+    steps.push_back(
+        {pens[i] == static_cast<std::uint8_t>(kDrawCode), digitValue(xDigits[i]) + 1, digitValue(yDigits[i]) + 1});
   }
   return steps;
 }
 
 std::vector<std::uint8_t> encodeJournalRecord(const JournalEntry& e) {
-  std::vector<std::uint8_t> r(kJournalRecordLength, ' ');
-  putLittleFloat(r, 0, e.size);
-  putLittleFloat(r, 6, e.angle);
-  putLittle16(r, 12, e.x);
-  putLittle16(r, 18, e.y);
-  putLittle16(r, 24, 0);
-  putLittle16(r, 30, e.code);
-  return r;
+  le::Writer out;
+  out.reserve(kJournalRecordLength);
+  out.f32(e.size).fill(kJournalField - 4, kBlank);
+  out.f32(e.angle).fill(kJournalField - 4, kBlank);
+  out.i16(e.x).fill(kJournalField - 2, kBlank);
+  out.i16(e.y).fill(kJournalField - 2, kBlank);
+  out.i16(0).fill(kJournalField - 2, kBlank);
+  out.i16(e.code).fill(kJournalField - 2, kBlank);
+  return std::move(out).bytes();
 }
 
 int journalRecordCode(const std::vector<std::uint8_t>& r) {
-  if (r.size() < 32) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(r[30] | (r[31] << 8)));
+  le::Reader in(r);
+  in.skip(5 * kJournalField);  // size, angle, x, y and the zero field
+  return in.i16();             // 0 when the record is too short to hold a code
 }
 
 bool openTextFiles(std::string& error) {

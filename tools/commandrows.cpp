@@ -1,6 +1,7 @@
 // The utility commands' rows: colours, the calculator and the configuration commands.
 #include "tools/commandrows.h"
 
+#include "tools/calculator.h"
 #include "tools/colours.h"
 
 namespace tools {
@@ -10,7 +11,7 @@ std::vector<commands::Command> commandRows() {
   return {
       {.code = "LC", .title = "-Line Color", .run = plain<colours::lineColour>, .clearAfter = true},
       {.code = "CC", .title = "-Cursor Color", .run = plain<colours::cursorColour>, .clearAfter = true},
-      {.code = "CA", .title = "-Calculator"},
+      {.code = "CA", .title = "-Calculator", .run = plain<calculator::runCalculator>, .clearAfter = true},
       {.code = "CS", .title = "-Config Save"},
       {.code = "CL", .title = "-Config Load"},
   };

@@ -513,6 +513,30 @@ void shutdown() {
   closeWindow();
 }
 
+// An outside program has the user's attention: the window steps aside, and what the hidden window
+// still had queued (a key, a button let go) belongs to the time before.
+void hideWindow() {
+  if (!gui.open) return;
+  presentIfDue(true);
+  SDL_HideWindow(gui.window);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  devices::keyboard().ctrl = false;
+  hostButtonsBecome(0);
+}
+
+void showWindow() {
+  if (!gui.open) return;
+  // Whatever reached the hidden window while the outside program ran was not meant for it.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_ShowWindow(gui.window);
+  SDL_RaiseWindow(gui.window);
+  gui.windowStale = true;
+  gui.framePending = true;
+  presentIfDue(true);
+}
+
 std::tm localNow(double* fraction) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto whole = std::chrono::floor<std::chrono::seconds>(now);
@@ -661,6 +685,8 @@ bool start() {
   b.timeText = timeText;
   b.wait = wait;
   b.shutdown = shutdown;
+  b.hideWindow = hideWindow;
+  b.showWindow = showWindow;
   useBackend(std::move(b));
   return true;
 }

@@ -1,16 +1,18 @@
 // Drawing and restore files: exact bytes written, every layout read, and damaged files that must not hurt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/database.h"
+#include "core/littleendian.h"
 #include "files/drawingfile.h"
 
 namespace {
@@ -19,43 +21,27 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Little-endian fixture writer, spelled out byte by byte so it cannot share a fault with the code.
-struct Le {
-  Bytes bytes;
-  Le& f(float v) {
-    const auto u = std::bit_cast<std::uint32_t>(v);
-    bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((u >> 8) & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((u >> 16) & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 24));
-    return *this;
-  }
-  Le& i(int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 8));
-    return *this;
-  }
-  std::size_t size() const { return bytes.size(); }
-};
+// Fixtures are laid out with the program's own little-endian writer: its bytes are pinned on their
+// own (tests/core/littleendian_test.cpp), and so is the whole empty drawing file below, so a fault
+// in it cannot hide behind a fixture.
 
+// The float at a byte offset; NaN, which equals nothing, when the file ends before it.
 float floatAt(const Bytes& b, std::size_t offset) {
-  const std::uint32_t u = b.at(offset) | (b.at(offset + 1) << 8) | (b.at(offset + 2) << 16) |
-                          (static_cast<std::uint32_t>(b.at(offset + 3)) << 24);
-  return std::bit_cast<float>(u);
+  le::Reader in(b);
+  in.skip(offset);
+  const float v = in.f32();
+  EXPECT_FALSE(in.failed()) << "no float at byte " << offset << " of " << b.size();
+  return in.failed() ? kNaN : v;
 }
 
-void patchFloat(Bytes& b, std::size_t offset, float v) {
-  Le le;
-  le.f(v);
-  std::copy(le.bytes.begin(), le.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+void patch(Bytes& b, std::size_t offset, const le::Writer& value) {
+  ASSERT_LE(offset + value.size(), b.size()) << "patch beyond the file at byte " << offset;
+  std::copy(value.bytes().begin(), value.bytes().end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void patchInt(Bytes& b, std::size_t offset, int v) {
-  Le le;
-  le.i(v);
-  std::copy(le.bytes.begin(), le.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
-}
+void patchFloat(Bytes& b, std::size_t offset, float v) { patch(b, offset, le::Writer{}.f32(v)); }
+
+void patchInt(Bytes& b, std::size_t offset, int v) { patch(b, offset, le::Writer{}.i16(v)); }
 
 using LineRec = std::array<float, 6>;    // attr, x1, y1, x2, y2, layer
 using StrokeRec = std::array<float, 5>;  // x1, y1, x2, y2, layer
@@ -100,30 +86,30 @@ struct ColumnFile {
   std::size_t padded(std::size_t count) const { return restore ? (count + 1999) / 2000 * 2000 : count; }
 
   Bytes bytes() {
-    Le le;
-    le.f(24000.0f).f(4.0f).f(arrow).f(width).f(spacing).f(storedN.value_or(static_cast<float>(lines.size())));
-    for (float e : extents) le.f(e);
-    le.f(textSize).f(decimals).f(storedL.value_or(static_cast<float>(units.size())));
-    for (char c : units) le.f(static_cast<float>(static_cast<unsigned char>(c)));
-    linesAt = le.size();
+    le::Writer out;
+    out.f32(24000.0f).f32(4.0f).f32(arrow).f32(width).f32(spacing).f32(storedN.value_or(static_cast<float>(lines.size())));
+    for (float e : extents) out.f32(e);
+    out.f32(textSize).f32(decimals).f32(storedL.value_or(static_cast<float>(units.size())));
+    for (char c : units) out.f32(static_cast<float>(static_cast<unsigned char>(c)));
+    linesAt = out.size();
     for (int c = 0; c < 6; ++c) {
-      for (const auto& l : lines) le.f(l[static_cast<std::size_t>(c)]);
-      for (std::size_t k = lines.size(); k < padded(lines.size()); ++k) le.f(0);
+      for (const auto& l : lines) out.f32(l[static_cast<std::size_t>(c)]);
+      for (std::size_t k = lines.size(); k < padded(lines.size()); ++k) out.f32(0);
     }
-    tAt = le.size();
-    le.f(storedT.value_or(static_cast<float>(strokes.size())));
+    tAt = out.size();
+    out.f32(storedT.value_or(static_cast<float>(strokes.size())));
     for (int c = 0; c < 5; ++c) {
-      for (const auto& s : strokes) le.f(s[static_cast<std::size_t>(c)]);
-      for (std::size_t k = strokes.size(); k < padded(strokes.size()); ++k) le.f(0);
+      for (const auto& s : strokes) out.f32(s[static_cast<std::size_t>(c)]);
+      for (std::size_t k = strokes.size(); k < padded(strokes.size()); ++k) out.f32(0);
     }
-    mAt = le.size();
-    le.f(storedM.value_or(static_cast<float>(circles.size())));
-    for (const auto& c : circles) le.f(c.cx);
-    for (const auto& c : circles) le.f(c.cy);
-    for (const auto& c : circles) le.f(c.radius);
-    for (const auto& c : circles) le.f(static_cast<float>(c.layer));
-    end = le.size();
-    return le.bytes;
+    mAt = out.size();
+    out.f32(storedM.value_or(static_cast<float>(circles.size())));
+    for (const auto& c : circles) out.f32(c.cx);
+    for (const auto& c : circles) out.f32(c.cy);
+    for (const auto& c : circles) out.f32(c.radius);
+    for (const auto& c : circles) out.f32(static_cast<float>(c.layer));
+    end = out.size();
+    return std::move(out).bytes();
   }
 };
 
@@ -143,30 +129,30 @@ struct RecordFile {
   std::size_t nAt = 0, tAt = 0, mAt = 0, lAt = 0, trailerAt = 0;
 
   Bytes bytes() {
-    Le le;
-    if (version > 0) le.i(24000).i(version);
-    if (version >= 2) le.i(arrow);
-    if (version >= 3) le.f(width).f(spacing);
-    nAt = le.size();
-    le.i(storedN.value_or(static_cast<int>(lines.size())));
-    le.f(1).f(2).f(3).f(4);  // the view, never used
+    le::Writer out;
+    if (version > 0) out.i16(24000).i16(version);
+    if (version >= 2) out.i16(arrow);
+    if (version >= 3) out.f32(width).f32(spacing);
+    nAt = out.size();
+    out.i16(storedN.value_or(static_cast<int>(lines.size())));
+    out.f32(1).f32(2).f32(3).f32(4);  // the view, never used
     for (const auto& l : lines)
-      for (float v : l) le.f(v);
-    tAt = le.size();
-    le.i(storedT.value_or(static_cast<int>(strokes.size())));
+      for (float v : l) out.f32(v);
+    tAt = out.size();
+    out.i16(storedT.value_or(static_cast<int>(strokes.size())));
     for (const auto& s : strokes)
-      for (float v : s) le.f(v);
-    mAt = le.size();
-    le.i(storedM.value_or(static_cast<int>(circles.size())));
-    for (const auto& c : circles) le.f(c.cx).f(c.cy).f(c.radius).i(c.layer);
-    trailerAt = le.size();
+      for (float v : s) out.f32(v);
+    mAt = out.size();
+    out.i16(storedM.value_or(static_cast<int>(circles.size())));
+    for (const auto& c : circles) out.f32(c.cx).f32(c.cy).f32(c.radius).i16(c.layer);
+    trailerAt = out.size();
     if (trailer) {
-      le.f(textSize).i(decimals);
-      lAt = le.size();
-      le.i(storedL.value_or(static_cast<int>(units.size())));
-      for (char c : units) le.i(static_cast<unsigned char>(c));
+      out.f32(textSize).i16(decimals);
+      lAt = out.size();
+      out.i16(storedL.value_or(static_cast<int>(units.size())));
+      for (char c : units) out.i16(static_cast<unsigned char>(c));
     }
-    return le.bytes;
+    return std::move(out).bytes();
   }
 };
 
@@ -1057,7 +1043,7 @@ TEST_F(DrawingFile, TooShortAndOddFiles) {
       {"one byte", {0x05}, -1},
       {"marker only", {0x00, 0x80}, 4},
       {"record marker only", {0xC0, 0x5D}, 1},
-      {"version 9", Le{}.i(24000).i(9).i(0).bytes, 9},
+      {"version 9", le::Writer{}.i16(24000).i16(9).i16(0).bytes(), 9},
       {"units code 300", [] { ColumnFile f; f.units = "A"; return f.bytes(); }(), 4},
       {"record units code -5", [] { RecordFile f; f.units = "A"; return f.bytes(); }(), 3},
   };

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/database.h"
+#include "core/littleendian.h"
 #include "platform/files.h"
 #include "support/replay.h"
 #include "text/font.h"
@@ -20,28 +21,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// One record spelled out field by field, so it cannot share a fault with the program's encoder.
+// One record as a list of its fields, laid out with the shared little-endian writer (whose bytes are
+// pinned on their own); RecordLayoutByteForByte below pins the encoder's bytes by hand.
 Bytes record(float size, float angle, int x, int y, int code) {
-  Bytes r;
-  auto single = [&](float v) {
-    const auto u = std::bit_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
-    r.push_back(' ');
-    r.push_back(' ');
-  };
-  auto integer = [&](int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    r.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    r.push_back(static_cast<std::uint8_t>(u >> 8));
-    for (int i = 0; i < 4; ++i) r.push_back(' ');
-  };
-  single(size);
-  single(angle);
-  integer(x);
-  integer(y);
-  integer(0);
-  integer(code);
-  return r;
+  le::Writer r;
+  r.f32(size).fill(2, ' ');
+  r.f32(angle).fill(2, ' ');
+  for (int v : {x, y, 0, code}) r.i16(v).fill(4, ' ');
+  return std::move(r).bytes();
 }
 
 Bytes records(const std::vector<Bytes>& list) {

@@ -1,8 +1,11 @@
 // Parsing of the glyph source and building of the fixed 60-byte text.fnt records.
 #include "tools/fonttool/fontsource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
+
+#include "core/littleendian.h"
 
 namespace fonttool {
 namespace {
@@ -144,37 +147,46 @@ char digitOf(int coordinate) { return static_cast<char>('0' + coordinate - 1); }
 
 Source parseSource(std::string_view text, std::string_view sourceName) { return Parser(sourceName).run(text); }
 
-Record emptyRecord() {
-  Record record;
-  for (int i = 0; i < kStepsPerGlyph; ++i) {
-    record[i] = kEndCode;
-    record[kStepsPerGlyph + i] = '0';
-    record[2 * kStepsPerGlyph + i] = '0';
-  }
-  return record;
-}
+namespace {
 
-Record buildRecord(const Glyph& glyph) {
-  Record record = emptyRecord();
+// The three 20-byte fields of a record: pen codes padded with the end code, then the x and the y
+// digits padded with "0", so unused steps hold the end code with digits "0".
+void appendRecord(le::Writer& out, const Glyph& glyph) {
+  std::string pens, xDigits, yDigits;
   for (std::size_t i = 0; i < glyph.steps.size() && i < kStepsPerGlyph; ++i) {
     const Step& step = glyph.steps[i];
-    record[i] = step.pen;
-    record[kStepsPerGlyph + i] = digitOf(step.x);
-    record[2 * kStepsPerGlyph + i] = digitOf(step.y);
+    pens += step.pen;
+    xDigits += digitOf(step.x);
+    yDigits += digitOf(step.y);
   }
+  out.text(pens, kStepsPerGlyph, kEndCode).text(xDigits, kStepsPerGlyph, '0').text(yDigits, kStepsPerGlyph, '0');
+}
+
+Record recordOf(const Glyph& glyph) {
+  le::Writer out;
+  appendRecord(out, glyph);
+  Record record;
+  std::copy(out.bytes().begin(), out.bytes().end(), record.begin());
   return record;
 }
 
+}  // namespace
+
+Record emptyRecord() { return recordOf(Glyph{}); }
+
+Record buildRecord(const Glyph& glyph) { return recordOf(glyph); }
+
 std::string buildFont(const std::vector<Glyph>& glyphs) {
-  std::string font;
-  font.reserve(kFontSize);
+  le::Writer out;
+  out.reserve(kFontSize);
+  const Glyph empty;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    Record record = emptyRecord();
+    const Glyph* found = &empty;
     for (const Glyph& glyph : glyphs)
-      if (glyph.code == code) record = buildRecord(glyph);
-    font.append(record.begin(), record.end());
+      if (glyph.code == code) found = &glyph;
+    appendRecord(out, *found);
   }
-  return font;
+  return std::string(out.bytes().begin(), out.bytes().end());
 }
 
 std::vector<Step> decodeRecord(std::string_view record) {

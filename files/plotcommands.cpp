@@ -1,0 +1,333 @@
+// Plot files: HP-GL read into the drawing (LP) and the drawing written as a plot (PL).
+//
+// LP reads a file twice when it must: first as the DOS program did (the direct pass, the
+// conversion into "workplt.plt" and the second pass), then with the full HP-GL reader.  Files in
+// the old layout read the same both ways and keep the old reading, slot for slot; a file whose
+// readings differ holds HP-GL the old reader misread, and the full reading is stored instead.
+#include "files/plotcommands.h"
+
+#include <algorithm>
+
+#include "core/database.h"
+#include "core/memory.h"
+#include "core/numbertext.h"
+#include "core/view.h"
+#include "files/chooser.h"
+#include "files/filecommands.h"
+#include "files/plotfile.h"
+#include "files/plotpdf.h"
+#include "input/pointer.h"
+#include "input/typedentry.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "text/placetext.h"
+#include "ui/commands.h"
+#include "ui/menus.h"
+#include "ui/viewcommands.h"
+
+namespace files {
+namespace {
+namespace d = platform::display;
+namespace pf = platform::files;
+using db::settings;
+
+const char* const kWorkFile = "workplt.plt";
+
+std::string waitKey() {
+  for (;;) {
+    const std::string k = input::readKey();
+    if (!k.empty()) return k;
+  }
+}
+
+void say(int x, int y, const std::string& text, int colour) {
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(x, y, text, colour);
+}
+
+void pointerToMiddle() {
+  auto& s = settings;
+  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
+  input::readPointer();
+  s.buttonState = 0;
+  input::updateReadout();
+}
+
+bool escapePressed() { return input::readKey() == "\x1b"; }
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::vector<std::uint8_t> asBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+
+// The reading into the tables, which resetDrawing left empty.
+void store(const plotfile::Plot& plot, const std::string& code) {
+  auto& s = settings;
+  auto& l = db::lines;
+  const int count = std::clamp(plot.count, 0, s.lineCapacity);
+  for (int i = 1; i <= count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const plotfile::Slot& p = plot.slots[k];
+    l.x1[k] = p.x1;
+    l.y1[k] = p.y1;
+    l.x2[k] = p.x2;
+    l.y2[k] = p.y2;
+    l.attr[k] = db::makeAttr(p.colour, 0);
+    l.layer[k] = static_cast<float>(s.currentLayer);
+  }
+  // The pen-up point the reader left waiting lies where the next line would start.
+  if (count + 1 <= s.lineCapacity) {
+    const auto k = static_cast<std::size_t>(count + 1);
+    l.x1[k] = plot.slots[k].x1;
+    l.y1[k] = plot.slots[k].y1;
+  }
+  s.lineCount = count;
+  auto& c = db::circles;
+  int circles = 0;
+  for (const plotfile::Circle& circle : plot.circles) {
+    if (circles + 2 > s.circleCapacity) break;
+    const auto k = static_cast<std::size_t>(++circles);
+    c.cx[k] = circle.cx;
+    c.cy[k] = circle.cy;
+    c.radius[k] = circle.radius;
+    c.layer[k] = static_cast<std::int16_t>(s.currentLayer);
+  }
+  s.circleCount = circles;
+  for (const plotfile::Label& label : plot.labels) {
+    s.textSize = label.textSize;
+    text::placeText(view::worldToScreenX(label.x), view::worldToScreenY(label.y), label.text + "\x1b", code);
+  }
+  s.textSize = plot.textSize;
+  s.currentColour = plot.colour;
+  s.drawingChanged = db::kTrue;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PL.
+
+enum class Output { Hpgl, Pdf, Svg };
+
+// A name error, as the drawing save shows it.
+void nameError(const std::string& message) {
+  input::beepShort();
+  input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
+  input::readKey();
+}
+
+bool legalBareName(const std::string& bare) {
+  static const std::string kOthers = "0123456789_-";
+  return std::all_of(bare.begin(), bare.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
+  });
+}
+
+// Which output; false on Escape.
+bool askOutput(Output& output) {
+  const std::string question = "Plot to (H)PGL, (P)DF or (S)VG";
+  input::showPrompt(question);
+  bool chosen = false;
+  for (;;) {
+    const std::string key = numbertext::upperCase(waitKey());
+    if (key == "\x1b") break;
+    chosen = true;
+    if (key == "H" || key == "\r") output = Output::Hpgl;
+    else if (key == "P") output = Output::Pdf;
+    else if (key == "S") output = Output::Svg;
+    else {
+      chosen = false;
+      input::beepShort();
+      continue;
+    }
+    break;
+  }
+  input::wipePrompt(question);
+  return chosen;
+}
+
+// The file to write, with the name rules of the drawing save; "" when the command ends.
+std::string askFileName(const std::string& extension) {
+  const auto& s = settings;
+  const std::string fallback = numbertext::upperCase(s.drawingName + extension);
+  const std::string hint = "Enter plots to (" + fallback + ")";
+  say(10, s.commandLineY + 20, hint, 14);
+  std::string entry;
+  const bool entered = input::readText("File name ", entry);
+  say(10, s.commandLineY + 20, hint, 0);
+  if (!entered) return "";
+  if (entry.empty()) return fallback;
+  const auto slash = entry.find_last_of("\\/");
+  const std::string bare = numbertext::upperCase(slash == std::string::npos ? entry : entry.substr(slash + 1));
+  const auto dot = bare.find('.');
+  const std::string base = bare.substr(0, dot);
+  if (base.size() > 8) {
+    nameError("Only 8 letters allowed in name");
+    return "";
+  }
+  if (base.empty() || !legalBareName(base)) {
+    nameError("Illegal letter (use A-Z 0-9)");
+    return "";
+  }
+  return numbertext::upperCase(dot == std::string::npos ? entry + extension : entry);
+}
+
+bool mayWrite(const std::string& file) {
+  if (!pf::exists(file)) return true;
+  const auto& s = settings;
+  const std::string question = "(" + file + ") exists, overwrite?";
+  say(10, s.commandLineY + 8, question, 14);
+  const std::string key = numbertext::upperCase(waitKey());
+  say(10, s.commandLineY + 8, question, 0);
+  return key == "Y" || key == "O";
+}
+
+// A write that failed: the drawing and any old file are kept.
+void plotFailed(int code) {
+  const auto& s = settings;
+  const auto under = d::saveRect(200, 200, std::min(s.screenRight, 200 + 8 * 40), 223);
+  if (code != pf::kOk) say(200, 200, errorLine(code), 15);
+  say(200, 216, "Plot not written, press any key", 14);
+  waitKey();
+  d::restoreRect(200, 200, under);
+}
+
+}  // namespace
+
+std::string plotFileName(const std::string& chosen, bool typed, const std::string& wildcard) {
+  std::string name = chosen;
+  if (name.find_first_of("\\:") == std::string::npos && wildcard.size() > 5)
+    name = wildcard.substr(0, wildcard.size() - 5) + name;
+  name = numbertext::upperCase(name);
+  if (typed) name = numbertext::upperCase(name + ".plt");
+  return name;
+}
+
+bool loadPlotFile(const std::string& chosen, const std::string& code, bool typed, const std::string& wildcard) {
+  auto& s = settings;
+  s.drawingChanged = db::kTrue;
+  const std::string name = plotFileName(chosen, typed, wildcard);
+  if (!pf::exists(name)) {
+    const std::string message = "File (" + name + ")" + " not found";
+    say(10, s.commandLineY + 8, message, 14);
+    waitKey();
+    say(10, s.commandLineY + 8, message, 0);
+    return false;
+  }
+  const std::string loading = "Loading, (" + name + ")";
+  say(10, s.commandLineY + 33, loading, 15);
+  resetDrawing();
+  std::vector<std::uint8_t> bytes;
+  pf::readAll(name, bytes);
+  const std::string file = asText(bytes);
+
+  const plotfile::Plot start(s.lineCapacity, s.circleCapacity, s.currentColour, s.textSize, s.textWidthFactor);
+  plotfile::Plot plot = start;
+  const bool longFirst = plotfile::firstFieldTooLong(file);
+  if (!longFirst) plotfile::directPass(file, true, plot, escapePressed);
+  bool madeWorkFile = false;
+  // Esc ends the reading: no conversion follows it.
+  if (!plot.escaped && (longFirst || plot.count == 0)) {
+    say(10, s.commandLineY + 33, loading, 0);
+    const std::string converting = "Converting, (" + name + ")";
+    say(10, s.commandLineY + 33, converting, 15);
+    std::string work = plotfile::convert(file);
+    // A file of that name that this command did not make is neither overwritten nor deleted: the
+    // work then stays in memory.
+    if (!pf::exists(kWorkFile) && pf::writeAtomic(kWorkFile, asBytes(work)) == pf::kOk) {
+      madeWorkFile = true;
+      std::vector<std::uint8_t> back;
+      if (pf::readAll(kWorkFile, back) == pf::kOk) work = asText(back);
+    }
+    say(10, s.commandLineY + 33, converting, 0);
+    say(10, s.commandLineY + 33, loading, 15);
+    // The second pass places the labels the first one found once more: they are placed once.
+    plot.labels.clear();
+    plotfile::directPass(work, false, plot, escapePressed);
+  }
+  if (!plot.escaped) {
+    plotfile::Plot full = plotfile::readHpgl(file, start, escapePressed);
+    if (!full.escaped && !plotfile::sameDrawing(plot, full)) plot = std::move(full);
+  }
+  store(plot, code);
+
+  for (int i = 1; i <= s.lineCount; ++i) db::normaliseLine(i);
+  if (s.sharedBuffer == db::kTrue) {
+    s.drawingChanged = db::kTrue;
+    memory::swapSets(1);
+    memory::swapSets(2);
+  }
+  say(10, s.commandLineY + 33, loading, 0);
+  if (s.currentColour < 2) s.currentColour = 5;
+  if (madeWorkFile) pf::remove(kWorkFile);
+  pointerToMiddle();
+  return true;
+}
+
+void loadPlot(const std::string& code) {
+  const ChooserResult r = fileChooser(code);
+  if (!r.chosen || !loadPlotFile(r.name, code, r.typed, r.wildcard)) {
+    pointerToMiddle();
+    return;
+  }
+  const auto& s = settings;
+  // A plot that drew nothing has no extents to fit: the fit would centre the empty values and
+  // leave the view at 1/80 of its size far from the origin.
+  if (s.lineCount == 0 && s.textStrokeCount == 0 && s.circleCount == 0) menus::regenerateScreen("RG");
+  else view::zoomAllFit(code);
+}
+
+void plot(const std::string& code) {
+  auto& s = settings;
+  Output output = Output::Hpgl;
+  if (!askOutput(output)) {
+    commands::cancel();
+    return;
+  }
+  float mmPerUnit = 0;
+  plotpdf::Window window;
+  if (output != Output::Hpgl) {
+    if (!input::readNumber("Plot scale, mm per unit ", mmPerUnit)) {
+      commands::cancel();
+      return;
+    }
+    if (!(mmPerUnit > 0)) {
+      input::beepLong();
+      return;
+    }
+    window = plotpdf::drawingAreaWindow();
+    double w = 0, h = 0;
+    if (!plotpdf::pageSize(window, mmPerUnit, w, h)) {
+      nameError("Page too large for that scale");
+      return;
+    }
+  }
+  const std::string extension = output == Output::Hpgl ? ".PLT" : output == Output::Pdf ? ".PDF" : ".SVG";
+  const std::string file = askFileName(extension);
+  if (file.empty() || !mayWrite(file)) return;
+
+  const std::string progress = "Plotting, (" + file + ")";
+  say(10, s.commandLineY + 33, progress, 15);
+  const std::vector<plotfile::Segment> segments = plotfile::visibleSegments();
+  const std::vector<plotfile::Circle> circles = plotfile::visibleCircles();
+  std::vector<std::uint8_t> bytes;
+  bool made = true;
+  if (output == Output::Hpgl)
+    bytes = asBytes(plotfile::writeHpgl(segments, circles));
+  else
+    made = plotpdf::render(output == Output::Pdf ? plotpdf::Format::Pdf : plotpdf::Format::Svg, window,
+                           mmPerUnit, segments, circles, bytes);
+  // The new file is written whole under a temporary name and only then takes the old one's place.
+  const int error = made ? pf::writeAtomic(file, bytes) : pf::kOk;
+  say(10, s.commandLineY + 33, progress, 0);
+  if (!made || error != pf::kOk) {
+    plotFailed(error);
+    return;
+  }
+  menus::regenerateScreen(code);
+}
+
+std::vector<commands::Command> plotRows() {
+  return {
+      {.code = "LP", .title = "-Load Plot", .run = loadPlot, .clearAfter = true},
+      {.code = "PL", .title = "-Plot", .run = plot, .clearAfter = true, .endsChain = true},
+  };
+}
+
+}  // namespace files

@@ -1,0 +1,624 @@
+// HP-GL plot files: LP's field reader and conversion, the full HP-GL reader beside it, and PL's writer.
+//
+// The field reader knows a subset laid out one instruction per line and finds its mnemonics by
+// their first occurrence in a field, with character positions counted from 1 as the DOS program
+// counted them; the quirks that follow from that (a pen-up "PU5" carries no coordinates, a
+// negative pen-up x is not seen) are kept, since they are how the program read its files.
+// Files that go beyond it are what plotting programs write today; the full reader reads those,
+// and the command takes its drawing whenever the two disagree (see plotcommands.cpp).
+#include "files/plotfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/database.h"
+#include "core/numbertext.h"
+
+namespace files::plotfile {
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr char kEscape = 27;
+constexpr char kEtx = 3;
+// Character size from the SI instruction's first value, as the DOS program scaled it.
+constexpr double kSizePerCentimetre = 0.5 / 0.13;
+
+// INSTR(F, what) from position `from`: 1-based, 0 when absent.
+std::size_t instr(const std::string& f, const char* what, std::size_t from = 1) {
+  if (from < 1) from = 1;
+  if (from > f.size()) return 0;
+  const auto at = f.find(what, from - 1);
+  return at == std::string::npos ? 0 : at + 1;
+}
+
+// MID$(F, from[, count]) with 1-based positions; "" past the end.
+std::string mid(const std::string& f, std::size_t from, std::size_t count = std::string::npos) {
+  if (from < 1 || from > f.size()) return "";
+  return f.substr(from - 1, count);
+}
+
+bool digitAt(const std::string& f, std::size_t at) {
+  return at >= 1 && at <= f.size() && f[at - 1] >= '0' && f[at - 1] <= '9';
+}
+
+double value(const std::string& f, std::size_t from) { return plotterNumber(numbertext::val(mid(f, from))); }
+
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+float worldX(double plotterX) { return static_cast<float>(plotterX) / 20.0f; }
+float worldY(double plotterY) { return 350.0f - static_cast<float>(plotterY) / 20.0f; }
+
+double plotterNumber(double v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, -kPlotterLimit, kPlotterLimit);
+}
+
+int penColour(double pen) {
+  if (pen < 2) return 14;
+  const int p = numbertext::roundEven(plotterNumber(pen));
+  return p > 15 ? p % 16 : p;
+}
+
+Plot::Plot(int lines, int circleRoom, int startColour, float startSize, float widthFactor)
+    : slots(static_cast<std::size_t>(std::max(lines, 0)) + 1),
+      circleCapacity(circleRoom),
+      colour(startColour),
+      textSize(startSize),
+      textWidthFactor(widthFactor) {}
+
+// ---------------------------------------------------------------------------------------------
+// The field reader.
+
+bool FieldReader::atEnd() const { return at_ >= text_.size() || text_[at_] == kCtrlZ; }
+
+std::string FieldReader::text() {
+  std::string field;
+  if (atEnd()) return field;
+  while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+  const auto delimiter = [&](char c) { return c == ',' || c == '\n' || c == '\r' || c == kCtrlZ; };
+  if (at_ < text_.size() && text_[at_] == '"') {
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != '"') field += text_[at_++];
+    if (at_ < text_.size()) ++at_;
+    while (at_ < text_.size() && !delimiter(text_[at_])) ++at_;  // after the closing quote: dropped
+  } else {
+    while (at_ < text_.size() && !delimiter(text_[at_])) field += text_[at_++];
+  }
+  if (at_ < text_.size()) {
+    const char end = text_[at_];
+    if (end == ',' || end == '\n') ++at_;
+    else if (end == '\r') {
+      ++at_;
+      if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+    }
+    // A Ctrl-Z stays: it is the end of the file.
+  }
+  return field;
+}
+
+double FieldReader::number() { return plotterNumber(numbertext::val(text())); }
+
+bool firstFieldTooLong(std::string_view file) {
+  FieldReader in(file);
+  return in.text().size() > 20;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The direct pass.
+
+void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape) {
+  FieldReader in(file);
+  if (skipFirst) in.text();
+  bool penSelected = false, penDown = false, chaining = false, startPending = false;
+  float lastX = 0, lastY = 0;
+  auto& slots = plot.slots;
+  const auto slot = [&](int i) -> Slot& { return slots[static_cast<std::size_t>(i)]; };
+  while (!in.atEnd() && plot.count + 1 < plot.lineCapacity()) {
+    if (escape()) {
+      plot.escaped = true;
+      return;
+    }
+    const std::string f = in.text();
+    if (escape()) {
+      plot.escaped = true;
+      return;
+    }
+    const std::size_t n = f.size();
+    if (const auto si = instr(f, "SI."); si)
+      plot.textSize = static_cast<float>(value(f, si + 2) * kSizePerCentimetre);
+    if (const auto lb = instr(f, ";LB"); lb) {
+      plot.labels.push_back({lastX, lastY, mid(f, lb + 3), plot.textSize});
+      continue;
+    }
+    if (const auto sp = instr(f, "SP"); sp) {
+      double pen = value(f, sp + 2);
+      plot.colour = penColour(pen);
+      if (!(pen > 0)) {
+        if (const auto again = instr(f, "SP", sp + 2); again) {
+          pen = value(f, again + 2);
+          plot.colour = penColour(pen);
+        }
+      }
+      if (pen > 0) penSelected = true;
+      continue;
+    }
+    if (!penSelected) continue;
+    const std::size_t d = instr(f, "PD"), u = instr(f, "PU"), a = instr(f, "PA");
+    const bool paAtFour = mid(f, 4, 2) == "PA";
+    if (d < u) {  // pen up
+      penDown = chaining = false;
+      if (u + 2 < n && (paAtFour || value(f, u + 3) > 0 || mid(f, u + 3, 1) == "0")) {
+        const double x = u < a ? value(f, 6) : value(f, 3);
+        const double y = in.number();
+        Slot& next = slot(plot.count + 1);
+        next.x1 = lastX = worldX(x);
+        next.y1 = lastY = worldY(y);
+        startPending = true;
+      }
+    } else if (u < d) {  // pen down
+      if (d + 2 < n) {
+        const bool coordinates = penDown ? (d < a || digitAt(f, 5) || digitAt(f, 4))
+                                         : (paAtFour || digitAt(f, 5) || digitAt(f, 4));
+        if (coordinates) {
+          if (!penDown) {
+            ++plot.count;  // its start is the pending start already in the slot
+          } else if (chaining && !startPending) {
+            ++plot.count;
+            slot(plot.count).x1 = slot(plot.count - 1).x2;
+            slot(plot.count).y1 = slot(plot.count - 1).y2;
+          }  // otherwise the point replaces the end of the last line
+          const double x = d < a ? value(f, 6) : value(f, 3);
+          const double y = in.number();
+          Slot& line = slot(plot.count);
+          line.x2 = lastX = worldX(x);
+          line.y2 = lastY = worldY(y);
+          line.colour = plot.colour;
+          chaining = true;
+          startPending = false;
+        }
+      }
+      penDown = true;
+    } else if (a > 0 && n > 2) {  // absolute move: no "PD" and no "PU"
+      const double x = value(f, 3);
+      const double y = in.number();
+      const float px = worldX(x), py = worldY(y);
+      if (penDown) {
+        ++plot.count;
+        Slot& line = slot(plot.count);
+        line.colour = plot.colour;
+        if (chaining) {
+          line.x1 = slot(plot.count - 1).x2;
+          line.y1 = slot(plot.count - 1).y2;
+          line.x2 = px;
+          line.y2 = py;
+        } else if (startPending) {
+          line.x2 = px;
+          line.y2 = py;
+        } else {
+          line.x1 = px;
+          line.y1 = py;
+        }
+        startPending = false;
+      } else {
+        slot(plot.count + 1).x1 = px;
+        slot(plot.count + 1).y1 = py;
+        startPending = true;
+      }
+      chaining = penDown;
+      lastX = px;
+      lastY = py;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The conversion.
+
+std::string convert(std::string_view file) {
+  FieldReader in(file);
+  std::string out;
+  const auto writeLine = [&](const std::string& line) { out += line + "\r\n"; };
+  if (in.atEnd()) return out;
+  std::string f = in.text();
+  for (;;) {
+    std::string rest;
+    // Starts the line `head`, completes it from the next field up to its first ";", and makes it
+    // the field; a next field without ";" is lost and the field stays as it was.
+    const auto rewrite = [&](const std::string& head) {
+      const std::string next = in.text();
+      const auto semicolon = next.find(';');
+      if (semicolon == std::string::npos) return;
+      f = head + next.substr(0, semicolon);
+      rest = next.substr(semicolon + 1);
+    };
+    if (const auto sp = instr(f, "SP"); sp) writeLine(mid(f, sp));
+    if (const auto d = instr(f, "PD"); d) {
+      const auto a = instr(f, "PA");
+      if (d < a || digitAt(f, 3)) rewrite("PD " + (a ? mid(f, a + 2) : mid(f, 3)) + ",");
+    }
+    if (const auto u = instr(f, "PU"); u) {
+      const auto a = instr(f, "PA");
+      if (u < a || digitAt(f, 3)) rewrite("PU " + (a ? mid(f, a + 2) : mid(f, 3)) + ",");
+    }
+    if (const auto a = instr(f, "PA"); a) rewrite("PA " + mid(f, a + 2) + ",");
+    writeLine(f);
+    if (!rest.empty()) {
+      f = rest;
+      continue;
+    }
+    if (in.atEnd()) break;
+    f = in.text();
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The full HP-GL reader.
+
+namespace {
+
+class Hpgl {
+ public:
+  Hpgl(std::string_view file, Plot& plot) : t_(file), plot_(plot) {}
+
+  void run(const EscapePoll& escape) {
+    while (at_ < t_.size() && !full_) {
+      const char c = t_[at_];
+      if (c == kCtrlZ) return;
+      if (c == kEscape) {
+        skipDeviceControl();
+        continue;
+      }
+      if (!isUpper(c) || at_ + 1 >= t_.size() || !isUpper(t_[at_ + 1])) {
+        ++at_;  // separators, terminators and anything that starts no instruction
+        continue;
+      }
+      const std::string mnemonic(t_.substr(at_, 2));
+      at_ += 2;
+      if (escape()) {
+        plot_.escaped = true;
+        return;
+      }
+      instruction(mnemonic);
+    }
+  }
+
+ private:
+  void instruction(const std::string& m) {
+    if (m == "PU" || m == "PD") {
+      down_ = m == "PD";
+      moves(numbers());
+    } else if (m == "PA" || m == "PR") {
+      relative_ = m == "PR";
+      moves(numbers());
+    } else if (m == "SP") {
+      const auto v = numbers();
+      const double pen = v.empty() ? 0 : v[0];
+      plot_.colour = penColour(pen);
+      inHand_ = pen > 0;
+    } else if (m == "LB") {
+      label();
+    } else if (m == "SI") {
+      const auto v = numbers();
+      if (!v.empty()) plot_.textSize = static_cast<float>(v[0] * kSizePerCentimetre);
+    } else if (m == "DT") {
+      terminator_ = kEtx;
+      if (at_ < t_.size() && t_[at_] != ';' && t_[at_] != '\r' && t_[at_] != '\n') terminator_ = t_[at_++];
+      skipParameters();
+    } else if (m == "IN") {
+      down_ = relative_ = false;
+      terminator_ = kEtx;
+      skipParameters();
+    } else if (m == "DF") {
+      relative_ = false;
+      terminator_ = kEtx;
+      skipParameters();
+    } else if (m == "EA" || m == "ER") {
+      const auto v = numbers();
+      if (v.size() >= 2) rectangle(m == "ER" ? x_ + v[0] : v[0], m == "ER" ? y_ + v[1] : v[1]);
+    } else if (m == "CI") {
+      const auto v = numbers();
+      if (!v.empty() && inHand_ && plot_.circles.size() + 2 <= static_cast<std::size_t>(std::max(plot_.circleCapacity, 0)))
+        plot_.circles.push_back({worldX(x_), worldY(y_), static_cast<float>(std::fabs(v[0])) / 20.0f});
+    } else if (m == "AA" || m == "AR") {
+      const auto v = numbers();
+      if (v.size() >= 3) arc(m == "AR" ? x_ + v[0] : v[0], m == "AR" ? y_ + v[1] : v[1], v[2], v.size() >= 4 ? v[3] : 5);
+    } else if (m == "CO") {
+      while (at_ < t_.size() && isBlank(t_[at_])) ++at_;
+      if (at_ < t_.size() && t_[at_] == '"') skipQuoted();
+    } else if (m == "PE") {  // encoded polylines: their data holds letters of every kind
+      while (at_ < t_.size() && t_[at_] != ';') ++at_;
+    } else if (m == "WD" || m == "BL") {  // text for the display or the label buffer
+      labelText();
+    } else if (m == "SM") {  // the symbol character
+      if (at_ < t_.size() && t_[at_] != ';') ++at_;
+      skipParameters();
+    } else {
+      skipParameters();
+    }
+  }
+
+  // Numbers up to the instruction's end: blanks, line ends and commas separate them, ";" ends them.
+  std::vector<double> numbers() {
+    std::vector<double> v;
+    for (;;) {
+      while (at_ < t_.size() && (isBlank(t_[at_]) || t_[at_] == ',' || t_[at_] == '\r' || t_[at_] == '\n')) ++at_;
+      if (at_ >= t_.size()) break;
+      const char c = t_[at_];
+      if (c == ';') {
+        ++at_;
+        break;
+      }
+      if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) break;
+      std::string text(1, c);
+      std::size_t j = at_ + 1;
+      bool digits = c >= '0' && c <= '9', point = c == '.';
+      while (j < t_.size() && ((t_[j] >= '0' && t_[j] <= '9') || (t_[j] == '.' && !point))) {
+        digits = digits || t_[j] != '.';
+        point = point || t_[j] == '.';
+        text += t_[j++];
+      }
+      at_ = j;
+      if (digits) v.push_back(plotterNumber(std::strtod(text.c_str(), nullptr)));
+    }
+    return v;
+  }
+
+  void skipQuoted() {
+    ++at_;
+    while (at_ < t_.size() && t_[at_] != '"') ++at_;
+    if (at_ < t_.size()) ++at_;
+  }
+
+  // An instruction the reader does not draw: its parameters up to ";" or the next instruction.
+  void skipParameters() {
+    while (at_ < t_.size()) {
+      const char c = t_[at_];
+      if (c == ';') {
+        ++at_;
+        return;
+      }
+      if (isUpper(c) || c == kEscape || c == kCtrlZ) return;
+      if (c == '"') {
+        skipQuoted();
+        continue;
+      }
+      ++at_;
+    }
+  }
+
+  // ESC . and one character, with parameters up to a ":" (the RS-232 device-control instructions);
+  // any other escape is the ESC and its next character.
+  void skipDeviceControl() {
+    ++at_;
+    if (at_ < t_.size() && t_[at_] == '.') {
+      at_ += 2;
+      std::size_t j = at_;
+      while (j < t_.size() && ((t_[j] >= '0' && t_[j] <= '9') || t_[j] == ';')) ++j;
+      if (j < t_.size() && t_[j] == ':') at_ = j + 1;
+    } else if (at_ < t_.size()) {
+      ++at_;
+    }
+    at_ = std::min(at_, t_.size());
+  }
+
+  // Label text up to the terminator or the end of the line; the terminator is taken, the line end
+  // is left.  Only printable characters are kept: a control code would be a key to placeText.
+  std::string labelText() {
+    std::string text;
+    while (at_ < t_.size()) {
+      const char c = t_[at_];
+      if (c == terminator_) {
+        ++at_;
+        break;
+      }
+      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
+      if (c >= ' ' && c <= '~') text += c;
+      ++at_;
+    }
+    return text;
+  }
+
+  void label() {
+    const std::string text = labelText();
+    plot_.labels.push_back({worldX(x_), worldY(y_), text, plot_.textSize});
+    const double advance = 7.6 * static_cast<double>(plot_.textWidthFactor) * static_cast<double>(plot_.textSize);
+    x_ = plotterNumber(x_ + static_cast<double>(text.size()) * advance * 20.0);
+  }
+
+  void moves(const std::vector<double>& v) {
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
+      const double x = plotterNumber(relative_ ? x_ + v[k] : v[k]);
+      const double y = plotterNumber(relative_ ? y_ + v[k + 1] : v[k + 1]);
+      if (down_) segment(x_, y_, x, y);
+      x_ = x;
+      y_ = y;
+    }
+  }
+
+  void segment(double xa, double ya, double xb, double yb) {
+    if (!inHand_ || full_) return;
+    if (plot_.count + 1 >= plot_.lineCapacity()) {  // the line store is full: reading stops
+      full_ = true;
+      return;
+    }
+    ++plot_.count;
+    plot_.slots[static_cast<std::size_t>(plot_.count)] = {worldX(xa), worldY(ya), worldX(xb), worldY(yb), plot_.colour};
+  }
+
+  void rectangle(double x, double y) {
+    const double x0 = x_, y0 = y_;
+    x = plotterNumber(x);
+    y = plotterNumber(y);
+    segment(x0, y0, x, y0);
+    segment(x, y0, x, y);
+    segment(x, y, x0, y);
+    segment(x0, y, x0, y0);
+  }
+
+  // Chords of the arc from the pen about (cx, cy), counter-clockwise for a positive angle.
+  void arc(double cx, double cy, double degrees, double chord) {
+    cx = plotterNumber(cx);
+    cy = plotterNumber(cy);
+    degrees = std::clamp(degrees, -360.0, 360.0);
+    chord = std::clamp(std::fabs(chord), 0.5, 180.0);
+    const double radius = std::hypot(x_ - cx, y_ - cy);
+    const double start = std::atan2(y_ - cy, x_ - cx);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(degrees) / chord)));
+    for (int k = 1; k <= steps; ++k) {
+      const double angle = start + degrees * 3.14159265358979 / 180.0 * k / steps;
+      const double x = plotterNumber(cx + radius * std::cos(angle));
+      const double y = plotterNumber(cy + radius * std::sin(angle));
+      if (down_) segment(x_, y_, x, y);
+      x_ = x;
+      y_ = y;
+    }
+  }
+
+  std::string_view t_;
+  Plot& plot_;
+  std::size_t at_ = 0;
+  double x_ = 0, y_ = 0;  // the pen, plotter units
+  bool down_ = false, relative_ = false, inHand_ = false, full_ = false;
+  char terminator_ = kEtx;
+};
+
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(a)); }
+
+}  // namespace
+
+Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape) {
+  Hpgl reader(file, start);
+  reader.run(escape);
+  return start;
+}
+
+bool sameDrawing(const Plot& a, const Plot& b) {
+  if (a.count != b.count || a.labels.size() != b.labels.size() || a.circles.size() != b.circles.size()) return false;
+  for (int i = 1; i <= a.count; ++i) {
+    Slot p = a.slots[static_cast<std::size_t>(i)], q = b.slots[static_cast<std::size_t>(i)];
+    if (p.x1 > p.x2) std::swap(p.x1, p.x2), std::swap(p.y1, p.y2);
+    if (q.x1 > q.x2) std::swap(q.x1, q.x2), std::swap(q.y1, q.y2);
+    if (!near(p.x1, q.x1) || !near(p.y1, q.y1) || !near(p.x2, q.x2) || !near(p.y2, q.y2) || p.colour != q.colour)
+      return false;
+  }
+  for (std::size_t i = 0; i < a.labels.size(); ++i) {
+    const Label &p = a.labels[i], &q = b.labels[i];
+    if (p.text != q.text || !near(p.x, q.x) || !near(p.y, q.y) || !near(p.textSize, q.textSize)) return false;
+  }
+  for (std::size_t i = 0; i < a.circles.size(); ++i) {
+    const Circle &p = a.circles[i], &q = b.circles[i];
+    if (!near(p.cx, q.cx) || !near(p.cy, q.cy) || !near(p.radius, q.radius)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+int colourPen(int colour) { return colour < 2 ? colour + 16 : colour; }
+
+std::vector<Segment> visibleSegments() {
+  const auto& s = db::settings;
+  std::vector<Segment> out;
+  const auto& l = db::lines;
+  for (int i = 1; i <= s.lineCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!(l.layer[k] > 0)) continue;
+    out.push_back({l.x1[k], l.y1[k], l.x2[k], l.y2[k], db::attrColour(l.attr[k]), db::attrLineType(l.attr[k]) != 0});
+  }
+  if (s.textStrokeCount > 0) {
+    const db::StrokeColumns t;
+    for (int i = 1; i <= s.textStrokeCount; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (t.layer[k] > 0) out.push_back({t.x1[k], t.y1[k], t.x2[k], t.y2[k], 7, false});
+    }
+  }
+  return out;
+}
+
+std::vector<Circle> visibleCircles() {
+  const auto& s = db::settings;
+  std::vector<Circle> out;
+  const auto& c = db::circles;
+  for (int i = 1; i <= s.circleCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (c.layer[k] > 0) out.push_back({c.cx[k], c.cy[k], c.radius[k]});
+  }
+  return out;
+}
+
+namespace {
+
+struct PlotterPoint {
+  long long x, y;
+  bool operator==(const PlotterPoint&) const = default;
+};
+
+long long plotterUnits(double v) { return std::llround(plotterNumber(v)); }
+PlotterPoint toPlotter(float x, float y) {
+  return {plotterUnits(static_cast<double>(x) * 20.0), plotterUnits((350.0 - static_cast<double>(y)) * 20.0)};
+}
+
+// A pen-up move as "PU;PA X,Y;": the field reader takes a pen-up x from after "PA" whatever its
+// sign ("PU -5,..." would carry no coordinates for it).  A pen-down move as "PD X,Y;".
+std::string penUp(const PlotterPoint& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "PU;PA%lld,%lld;\r\n", p.x, p.y);
+  return buf;
+}
+std::string penDown(const PlotterPoint& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "PD %lld,%lld;\r\n", p.x, p.y);
+  return buf;
+}
+
+}  // namespace
+
+std::string writeHpgl(const std::vector<Segment>& segments, const std::vector<Circle>& circles) {
+  std::string out = "IN;\r\n";
+  // Each pen is taken once: its segments in drawing order, the pens in the order they first draw.
+  std::vector<int> pens;
+  std::map<int, std::vector<const Segment*>> byPen;
+  for (const Segment& s : segments) {
+    const int pen = colourPen(std::clamp(s.colour, 0, 15));
+    if (!byPen.count(pen)) pens.push_back(pen);
+    byPen[pen].push_back(&s);
+  }
+  if (!circles.empty() && !byPen.count(7)) pens.push_back(7);
+  for (const int pen : pens) {
+    out += "SP" + std::to_string(pen) + ";\r\n";
+    bool dashed = false, penAt = false;
+    PlotterPoint at{0, 0};
+    out += "LT;\r\n";
+    for (const Segment* s : byPen[pen]) {
+      if (s->dashed != dashed) {
+        dashed = s->dashed;
+        out += dashed ? "LT2,1;\r\n" : "LT;\r\n";
+        penAt = false;
+      }
+      PlotterPoint a = toPlotter(s->x1, s->y1), b = toPlotter(s->x2, s->y2);
+      if (penAt && b == at && !(a == at)) std::swap(a, b);  // drawn the other way round, it continues
+      if (!penAt || !(a == at)) out += penUp(a);
+      out += penDown(b);
+      at = b;
+      penAt = true;
+    }
+    if (pen == 7) {
+      if (dashed) out += "LT;\r\n";
+      for (const Circle& c : circles) {
+        out += penUp(toPlotter(c.cx, c.cy));
+        out += "CI " + std::to_string(plotterUnits(static_cast<double>(c.radius) * 20.0)) + ";\r\n";
+      }
+    }
+  }
+  out += "PU;\r\n";
+  return out;
+}
+
+}  // namespace files::plotfile
