@@ -28,9 +28,7 @@ using db::settings;
 using input::pointer;
 using numbertext::roundEven;
 
-
 void band(int x, int y) {
-  const auto& s = settings;
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Xor);
   d::setPenSize(1);
@@ -61,15 +59,10 @@ int storeSegment(float ax, float ay, float nx, float ny) {
   return slot;
 }
 
-void clipToDrawingArea() {
-  const auto& s = settings;
-  view::clipToDrawingArea();
-}
-
 void drawSegment(float ax, float ay, float nx, float ny) {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
-  clipToDrawingArea();
+  view::clipToDrawingArea();
   d::line(roundEven(ax), roundEven(ay), roundEven(nx), roundEven(ny), s.currentColour, s.currentLineType);
   d::resetClip();
 }
@@ -116,7 +109,7 @@ void singleSegment() {
       // The arms are the chain's own drawing and stay inside the drawing area like its segments; the
       // usage text the arrowhead rewrites lies outside, so it is written again once the clip is lifted.
       const auto& L = db::lines;
-      clipToDrawingArea();
+      view::clipToDrawingArea();
       arrow::addArrowhead(L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot], "LN");
       d::resetClip();
       menus::drawUsageText();
@@ -340,7 +333,7 @@ void joinDoubleCorner() {
   // The side lines were drawn cut to the drawing area, so they are taken away the same way: unclipped,
   // the colour-0 lines would cut the frames and the status area where a side runs past the edge.
   d::setWriteMode(d::WriteMode::Replace);
-  clipToDrawingArea();
+  view::clipToDrawingArea();
   for (int i : slots) view::drawLineSlot(i, 0, 0);
   const auto result = crossing::joinDoubleLineCorner();
   for (int i : slots) view::drawLineSlot(i, db::attrColour(db::lines.attr[i]), db::attrLineType(db::lines.attr[i]));

@@ -143,7 +143,6 @@ bool corner(const std::string& prompt, bool withBox, int fx, int fy, float& cx, 
 }  // namespace
 
 void rubberBox(int x1, int y1, int x2, int y2) {
-  const auto& s = settings;
   const auto mode = d::writeMode();
   d::setWriteMode(d::WriteMode::Xor);
   view::clipToDrawingArea();

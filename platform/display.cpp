@@ -236,12 +236,14 @@ void line(int x1, int y1, int x2, int y2, int colour, int pattern) {
       t1 = std::min(t1, r);
     }
   }
-  const double major = std::max(std::fabs(dx), std::fabs(dy));
   auto clampX = [&](double v) { return static_cast<int>(std::clamp<double>(std::nearbyint(v), cx1, cx2)); };
   auto clampY = [&](double v) { return static_cast<int>(std::clamp<double>(std::nearbyint(v), cy1, cy2)); };
   const int sx = clampX(ax + t0 * dx), sy = clampY(ay + t0 * dy);
   const int ex = clampX(ax + t1 * dx), ey = clampY(ay + t1 * dy);
-  rasterise(sx, sy, ex, ey, colour, pattern, static_cast<long>(std::nearbyint(t0 * major)));
+  // The phase is the number of steps along the major axis from the line's first point to the first
+  // pixel drawn: counted from that pixel itself, so a cut on a half pixel cannot round it short.
+  const long phase = std::fabs(dx) >= std::fabs(dy) ? static_cast<long>(std::llabs(sx - ax)) : static_cast<long>(std::llabs(sy - ay));
+  rasterise(sx, sy, ex, ey, colour, pattern, phase);
 }
 
 void circle(int cx, int cy, int radius, int colour) {

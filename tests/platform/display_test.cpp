@@ -188,31 +188,32 @@ std::uint64_t fnv1a(const replay::Screen& s) {
 
 // Dashed and solid lines, clipped and not, in both modes and with wider pens, against what the
 // line code drew before its walk and its line-type stepping were reworked: the rework must not
-// move a single pixel.
+// move a single pixel.  The patterned figures were recorded again once a clipped line's dashes
+// were counted from its first drawn pixel (ClippingNeverShiftsTheDashes below shows why).
 TEST(LinePatterns, SamePixelsAsRecordedBeforeTheRework) {
   const DashCase cases[] = {
       {"dashed", 480, Clip::None, d::WriteMode::Replace, 204, 1,
-       0x172e590cb02171a8ull, 13845},
+       0x8e32ed3194e7c456ull, 14409},
       {"dashed xor", 480, Clip::None, d::WriteMode::Xor, 204, 1,
-       0x3075b9a1ea676ee9ull, 13815},
+       0x0834c71443cd0d34ull, 14367},
       {"dashed in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Replace, 204, 1,
-       0x2b50e2e27b3c0691ull, 8756},
+       0xe01890a6482bfd16ull, 9076},
       {"dashed xor in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Xor, 204, 1,
-       0x9c25c1bd07ce9a7bull, 8722},
+       0xd238394ccd5f91d3ull, 9035},
       {"dashed in a clip without origin", 480, Clip::KeepOrigin, d::WriteMode::Replace, 204, 1,
-       0x84d18ba60bbd12b2ull, 9577},
+       0x6e8cfb6e9ffec30full, 10167},
       {"pattern 243", 480, Clip::WithOrigin, d::WriteMode::Replace, 243, 1,
-       0xdee7788bb63b00d6ull, 11623},
+       0xb0082f67f2319ecaull, 11736},
       {"pattern 129 xor", 480, Clip::KeepOrigin, d::WriteMode::Xor, 129, 1,
-       0x88e95d448d25eddbull, 5084},
+       0xa0cf87791f89ededull, 5253},
       {"pattern 1", 480, Clip::None, d::WriteMode::Replace, 1, 1,
-       0x046dc37908d44847ull, 3758},
+       0x33eaf5464f7550f0ull, 3858},
       {"pattern 204 above the low byte", 480, Clip::WithOrigin, d::WriteMode::Replace, 204 + 256, 1,
-       0x2b50e2e27b3c0691ull, 8756},
+       0xe01890a6482bfd16ull, 9076},
       {"dashed, pen 2", 480, Clip::WithOrigin, d::WriteMode::Replace, 204, 2,
-       0x6a98535dd44541adull, 23096},
+       0xc8a9a75d9dba5acaull, 23274},
       {"dashed xor, pen 3", 480, Clip::None, d::WriteMode::Xor, 204, 3,
-       0x104c021b239d5be5ull, 45927},
+       0x119c012ad1819dadull, 47240},
       {"solid", 480, Clip::None, d::WriteMode::Replace, 0, 1,
        0x671e50a1a78ca2ceull, 23980},
       {"solid in a clip with its origin", 480, Clip::WithOrigin, d::WriteMode::Replace, 0, 1,
@@ -222,7 +223,7 @@ TEST(LinePatterns, SamePixelsAsRecordedBeforeTheRework) {
       {"solid 255", 480, Clip::KeepOrigin, d::WriteMode::Replace, 255, 1,
        0xd124dba9b34c9b40ull, 16041},
       {"dashed on the short screen", 350, Clip::WithOrigin, d::WriteMode::Replace, 204, 1,
-       0x061431468d3d50eaull, 7143},
+       0x632a5f5e79c4fc35ull, 7407},
   };
   const auto lines = dashedLines();
   for (const auto& c : cases) {
@@ -244,5 +245,41 @@ TEST(LinePatterns, SamePixelsAsRecordedBeforeTheRework) {
     EXPECT_EQ(sum, c.checksum) << c.what << ": " << lit << " pixels lit (" << c.lit << " recorded)";
     if (sum != c.checksum)
       replay::writePng(shot, ::testing::TempDir() + "dashes-" + std::to_string(&c - cases) + "-actual.png");
+  }
+}
+
+// A clip window only takes pixels away: a dashed row or column clipped anywhere shows exactly the
+// pixels of the same line drawn whole, inside the window.  Cuts that fall on half pixels once shifted
+// the dashes by one step.  (A slanted line is walked again from its rounded cut ends, which may put
+// its first pixel one row off the whole line's; its dashes still count from its first point.)
+TEST(DashedLines, ClippingNeverShiftsTheDashes) {
+  struct Case {
+    int x1, y1, x2, y2;
+    int cx1, cy1, cx2, cy2;
+  } cases[] = {
+      {455, 201, 199, 201, 200, 150, 450, 330},  // a row drawn right to left, cut at both ends
+      {10, 201, 630, 201, 200, 150, 450, 330},
+      {300, 10, 300, 470, 0, 123, 639, 321},     // a column cut at both ends
+      {300, 470, 300, 10, 0, 124, 639, 320},
+      {20, 201, 630, 201, 0, 150, 639, 330},     // cut at the right edge only
+  };
+  for (const auto& c : cases) {
+    for (int pattern : {204, 0x81, 0x3C}) {
+      d::setMode(640, 480);
+      d::setWriteMode(d::WriteMode::Replace);
+      d::resetClip();
+      d::line(c.x1, c.y1, c.x2, c.y2, 15, pattern);
+      const auto whole = grab();
+      d::clearScreen(0);
+      d::setClipKeepOrigin(c.cx1, c.cy1, c.cx2, c.cy2);
+      d::line(c.x1, c.y1, c.x2, c.y2, 15, pattern);
+      d::resetClip();
+      const auto clipped = grab();
+      int differing = 0;
+      for (int y = c.cy1; y <= c.cy2; ++y)
+        for (int x = c.cx1; x <= c.cx2; ++x) differing += whole.at(x, y) != clipped.at(x, y);
+      EXPECT_EQ(differing, 0) << "line " << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2 << " pattern "
+                              << pattern;
+    }
   }
 }
