@@ -55,7 +55,7 @@ TEST(Dispatcher, FunctionKeyActsLikeTypingItsCode) {
 TEST(Dispatcher, DigitsStartATypedPointUnlessTheyCompleteACode) {
   Session s;
   const auto r = s.run("key Enter\ntype 3\ntexts " + s.path("a.json") + "\nkey Esc\ntype C3\ntexts " +
-                       s.path("b.json") + "\ntype S=\ntexts " + s.path("c.json") + "\nkey Esc\n");
+                       s.path("b.json") + "\nkey Esc\ntype S=\ntexts " + s.path("c.json") + "\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(hasText(replay::readTexts(s.path("a.json")), 10, 420, 14, "x,y 3"));
   EXPECT_TRUE(hasText(replay::readTexts(s.path("b.json")), 10, 412, 14, "Enter Command C3-Curve 3 point"));
