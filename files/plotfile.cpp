@@ -501,11 +501,10 @@ Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape) {
 bool sameDrawing(const Plot& a, const Plot& b) {
   if (a.count != b.count || a.labels.size() != b.labels.size() || a.circles.size() != b.circles.size()) return false;
   for (int i = 1; i <= a.count; ++i) {
-    Slot p = a.slots[static_cast<std::size_t>(i)], q = b.slots[static_cast<std::size_t>(i)];
-    if (p.x1 > p.x2) std::swap(p.x1, p.x2), std::swap(p.y1, p.y2);
-    if (q.x1 > q.x2) std::swap(q.x1, q.x2), std::swap(q.y1, q.y2);
-    if (!near(p.x1, q.x1) || !near(p.y1, q.y1) || !near(p.x2, q.x2) || !near(p.y2, q.y2) || p.colour != q.colour)
-      return false;
+    const Slot &p = a.slots[static_cast<std::size_t>(i)], &q = b.slots[static_cast<std::size_t>(i)];
+    const bool same = near(p.x1, q.x1) && near(p.y1, q.y1) && near(p.x2, q.x2) && near(p.y2, q.y2);
+    const bool turned = near(p.x1, q.x2) && near(p.y1, q.y2) && near(p.x2, q.x1) && near(p.y2, q.y1);
+    if (!(same || turned) || p.colour != q.colour) return false;
   }
   for (std::size_t i = 0; i < a.labels.size(); ++i) {
     const Label &p = a.labels[i], &q = b.labels[i];

@@ -82,7 +82,8 @@ std::string convert(std::string_view file);
 // takes the pen position and moves the pen past its characters.
 Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape);
 
-// The same lines (ends in either order, colour), labels and circles.
+// The same lines (ends in either order, colour), labels and circles, each value within a thousandth
+// of a unit (of itself, beyond one unit).
 bool sameDrawing(const Plot& a, const Plot& b);
 
 // ---------------------------------------------------------------------------------------------

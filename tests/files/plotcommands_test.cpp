@@ -88,6 +88,16 @@ TEST(LoadPlot, TheOldReadersLayout) {
   }
 }
 
+// In its own layout the old reader takes no pen-up x with a minus sign and would start the line at
+// (0, 0); the full reader disagrees, and its reading is the one stored.
+TEST(LoadPlot, WhereTheOldReaderMisreadsTheFullReadingIsStored) {
+  Session s;
+  s.writeFile("NEG.PLT", "IN;\r\nSP2;\r\nPU -100,200;\r\nPD 300,400;\r\n");
+  const auto r = s.run("key Enter\n" + loadPlot("neg"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["lines"], json::parse("[[-5, 340, 15, 330, 2, 1]]"));
+}
+
 TEST(LoadPlot, ALabelIsPlacedOnceAndSiSetsTheSize) {
   Session s;
   // No line, so the file is read once more after the conversion: the label must not come twice.
@@ -126,6 +136,16 @@ TEST(LoadPlot, AColourBelowTwoBecomesFive) {
   // Nothing to fit: the view stays as the reset left it.
   EXPECT_EQ(r.dump["settings"]["zoom"], 1.0);
   EXPECT_EQ(r.dump["settings"]["offsetX"], 0.0);
+}
+
+TEST(LoadPlot, EscEndsTheReadingWithoutAConversion) {
+  Session s;
+  s.writeFile("ONE.PLT", "IN;SP1;PU;PA100,200;PD300,400;PU;");
+  const auto r = s.run("key Enter\nclick left 100 100\nclick left 200 100\nclick middle\ntype LP\ntype one\nkey Enter\n"
+                       "key Esc\n" + texts(s, "t.json") + move(10, 30));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["lineCount"], 0) << "the old drawing went with the reset, and nothing was read";
+  EXPECT_FALSE(hasText(replay::readTexts(s.path("t.json")), 10, 445, 15, "Converting, (ONE.PLT)"));
 }
 
 TEST(LoadPlot, AMissingFileIsReportedAndTheDrawingKept) {

@@ -317,6 +317,34 @@ TEST(PlotFullReader, DamagedBytesNeverReadPastTheFileNorBreakTheDrawing) {
   EXPECT_FLOAT_EQ(huge.slots[1].x2, static_cast<float>(pf::kPlotterLimit) / 20.0f);
 }
 
+TEST(PlotReadings, TheSameDrawing) {
+  pf::Plot a = fresh(10);
+  a.count = 1;
+  a.slots[1] = {1, 2, 3, 4, 5};
+  a.labels.push_back({1, 1, "A", 1});
+  struct Case {
+    const char* what;
+    void (*change)(pf::Plot&);
+    bool same;
+  } cases[] = {
+      {"itself", [](pf::Plot&) {}, true},
+      {"ends the other way round", [](pf::Plot& p) { p.slots[1] = {3, 4, 1, 2, 5}; }, true},
+      {"a ten-thousandth off", [](pf::Plot& p) { p.slots[1].x1 += 1e-4f; }, true},
+      {"a hundredth off", [](pf::Plot& p) { p.slots[1].y2 += 0.01f; }, false},
+      {"another colour", [](pf::Plot& p) { p.slots[1].colour = 6; }, false},
+      {"one line more", [](pf::Plot& p) { p.count = 2; }, false},
+      {"another label text", [](pf::Plot& p) { p.labels[0].text = "B"; }, false},
+      {"another label size", [](pf::Plot& p) { p.labels[0].textSize = 2; }, false},
+      {"a circle more", [](pf::Plot& p) { p.circles.push_back({0, 0, 1}); }, false},
+      {"only the settings differ", [](pf::Plot& p) { p.colour = 3, p.textSize = 9; }, true},
+  };
+  for (const auto& c : cases) {
+    pf::Plot b = a;
+    c.change(b);
+    EXPECT_EQ(pf::sameDrawing(a, b), c.same) << c.what;
+  }
+}
+
 // PL's HP-GL reads back as the same lines, whichever reader reads it.
 TEST(PlotWriter, WhatPlWritesLpReadsBack) {
   const std::vector<pf::Segment> segments = {
@@ -363,4 +391,37 @@ TEST(PlotWriter, WhatPlWritesLpReadsBack) {
   EXPECT_EQ(std::count(pen2.begin(), pen2.end(), 'U'), 1) << pen2;
   EXPECT_EQ(lines(pen2), (std::vector<std::string>{"SP2;", "LT;", "PU;PA200,6600;", "PD 2200,6600;", "PD 2200,4600;",
                                                    "PD 1200,3600;"}));
+}
+
+TEST(PlotWriter, OnlyVisibleLayersArePlotted) {
+  db::settings = db::Settings{};
+  db::createTables();
+  auto& s = db::settings;
+  auto& l = db::lines;
+  const float rows[][6] = {{1, 2, 3, 4, 9.0f, 1}, {5, 6, 7, 8, 10.204f, -2}, {9, 10, 11, 12, 11.204f, 3}};
+  for (int i = 1; i <= 3; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    l.x1[k] = rows[i - 1][0], l.y1[k] = rows[i - 1][1], l.x2[k] = rows[i - 1][2], l.y2[k] = rows[i - 1][3];
+    l.attr[k] = rows[i - 1][4], l.layer[k] = rows[i - 1][5];
+  }
+  s.lineCount = 3;
+  db::strokes.x1[1] = 20, db::strokes.x2[1] = 21, db::strokes.layer[1] = 1;
+  db::strokes.x1[2] = 30, db::strokes.x2[2] = 31, db::strokes.layer[2] = -1;
+  s.textStrokeCount = 2;
+  db::circles.cx[1] = 40, db::circles.radius[1] = 5, db::circles.layer[1] = 1;
+  db::circles.cx[2] = 50, db::circles.radius[2] = 5, db::circles.layer[2] = -1;
+  s.circleCount = 2;
+  const auto segments = pf::visibleSegments();
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].x1, 1);
+  EXPECT_EQ(segments[0].colour, 9);
+  EXPECT_FALSE(segments[0].dashed);
+  EXPECT_EQ(segments[1].x1, 9) << "the hidden layer's line is left out";
+  EXPECT_EQ(segments[1].colour, 11);
+  EXPECT_TRUE(segments[1].dashed);
+  EXPECT_EQ(segments[2].x1, 20) << "a stroke, in colour 7";
+  EXPECT_EQ(segments[2].colour, 7);
+  const auto circles = pf::visibleCircles();
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0].cx, 40);
 }
