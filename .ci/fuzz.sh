@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Short fuzz run of the drawing-file readers: clang build in its own directory, ~60 s over intact seed files.
+# Short fuzz run of the readers of outside files: clang build in its own directory; the drawing readers
+# for SECONDS (default 60) over intact seed files, the block, plot and DXF readers for a third of that each.
+# usage: .ci/fuzz.sh [SECONDS]
 # Exits non-zero when the fuzzer finds a crash; the crashing input is kept in the build directory.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVANE_FUZZ_BUILD:-$root/build-fuzz}
-seconds=${KORVANE_FUZZ_SECONDS:-60}
+seconds=${1:-${KORVANE_FUZZ_SECONDS:-60}}
 
 fuzzer_links() {
   command -v clang++ >/dev/null 2>&1 || return 1
@@ -28,7 +30,9 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$(nproc)" --target fuzz_drawing_reader fuzz_make_seeds >/dev/null || exit 1
+readers=()
+for r in block plot dxf; do [ -f "$root/fuzz/fuzz_${r}_reader.cpp" ] && readers+=("fuzz_${r}_reader"); done
+cmake --build "$build" -j"$(nproc)" --target fuzz_drawing_reader fuzz_make_seeds "${readers[@]}" >/dev/null || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,4 +49,27 @@ if [ $status -ne 0 ]; then
   echo "fuzz.sh: the fuzzer found a crash (exit $status); input kept in $build/fuzz-artifacts/" >&2
   exit 1
 fi
+# Each of the other readers over seeds of its own kind.
+mkdir -p "$work/block-seeds" "$work/plot-seeds" "$work/dxf-seeds"
+printf ' 2 \r\n 15 \r\n 10  0  20  10 \r\n 4.204 \r\n-5  2.5  0  .5 \r\n' >"$work/block-seeds/door.blk"
+printf ' 0 \r\n' >"$work/block-seeds/empty.blk"
+printf '3\n1,2,3,4,5\n6 7 8 9 10\n1E+02 2D3 -4 .5 +6\n' >"$work/block-seeds/commas.blk"
+cp "$root"/tests/files/fixtures/plot/*.plt "$work/plot-seeds/" 2>/dev/null
+cp "$root"/tests/files/fixtures/dxf/*.dxf "$work/dxf-seeds/" 2>/dev/null
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n' >"$work/dxf-seeds/line.dxf"
+for target in "${readers[@]}"; do
+  kind=${target#fuzz_}
+  kind=${kind%_reader}
+  mkdir -p "$work/$kind-corpus"
+  echo "fuzz.sh: fuzzing the $kind reader for $((seconds / 3)) s"
+  "$build/fuzz/$target" -max_total_time=$((seconds / 3)) -max_len=20000 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/" "$work/$kind-corpus" "$work/$kind-seeds" >"$work/$kind-log" 2>&1
+  status=$?
+  grep -E '^stat::number_of_executed_units' "$work/$kind-log"
+  if [ $status -ne 0 ]; then
+    tail -n 60 "$work/$kind-log"
+    echo "fuzz.sh: the fuzzer found a crash in the $kind reader (exit $status); input kept in $build/fuzz-artifacts/" >&2
+    exit 1
+  fi
+done
 echo "fuzz.sh: no crash"

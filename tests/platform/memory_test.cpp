@@ -64,6 +64,11 @@ std::string script(int moves, int total) {
 }  // namespace
 
 TEST(Memory, PeakStaysFlatHoweverLongThePointerMoves) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed blocks in quarantine, so the peak grows with every allocation the
+  // run ever made, kept or not: the figure would not be the program's own.
+  GTEST_SKIP() << "peak memory is not the program's own under AddressSanitizer";
+#endif
   constexpr int kEvents = 200000;
   replay::Session shortSession, longSession;
   const Outcome shortRun = runHeadless(shortSession, script(10000, kEvents));
