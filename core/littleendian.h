@@ -55,6 +55,8 @@ class Writer {
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const& { return bytes_; }
   std::vector<std::uint8_t> bytes() && { return std::move(bytes_); }
+  // The same bytes in a string, as test fixtures and file helpers hold them.
+  std::string str() const { return std::string(bytes_.begin(), bytes_.end()); }
 
  private:
   std::vector<std::uint8_t> bytes_;

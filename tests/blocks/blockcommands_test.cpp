@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/littleendian.h"
 #include "blocks/blockfile.h"
 #include "support/replay.h"
 
@@ -85,11 +86,7 @@ std::string place(int row, int x, int y) { return "type BP\n" + pickRow(row) + c
 // A layout-4 drawing of n short lines (colour 15, layer 1) between x 100..503 and y 100..302.
 std::string bigDrawing(int n) {
   std::string f;
-  const auto put = [&](float v) {
-    char b[4];
-    std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
-    f.append(b, 4);
-  };
+  const auto put = [&](float v) { f += le::Writer().f32(v).str(); };
   for (float v : {24000.0f, 4.0f, 1.0f, 1.0f, 1.0f, static_cast<float>(n), 100.0f, 503.0f, 100.0f, 302.0f, 1.0f,
                   2.0f, 3.0f, 70.0f, 73.0f, 83.0f})
     put(v);

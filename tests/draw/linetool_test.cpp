@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/littleendian.h"
 #include "support/replay.h"
 
 using replay::Session;
@@ -225,11 +226,7 @@ TEST(LineTool, ThicknessSetsBothOffsetsAndEscapeKeepsThem) {
 }
 
 namespace {
-void putFloat(std::string& out, float v) {
-  unsigned char b[4];
-  std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
-  out.append(reinterpret_cast<const char*>(b), 4);
-}
+void putFloat(std::string& out, float v) { out += le::Writer().f32(v).str(); }
 
 // A layout-4 drawing of n short lines near the top left corner and no units name; `last` replaces the
 // final lines.

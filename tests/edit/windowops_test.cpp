@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/littleendian.h"
 #include "core/database.h"
 #include "edit/windowops.h"
 #include "edit/windowselect.h"
@@ -32,15 +33,8 @@ struct Drawing {
 
   std::string bytes() const {
     std::string f;
-    const auto putInt = [&](int v) {
-      const auto i = static_cast<std::int16_t>(v);
-      f.append(reinterpret_cast<const char*>(&i), 2);
-    };
-    const auto putFloat = [&](float v) {
-      char b[4];
-      std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
-      f.append(b, 4);
-    };
+    const auto putInt = [&](int v) { f += le::Writer().i16(v).str(); };
+    const auto putFloat = [&](float v) { f += le::Writer().f32(v).str(); };
     putInt(24000);
     putInt(1);
     putInt(static_cast<int>(lines.size()));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/littleendian.h"
 #include "support/replay.h"
 
 using replay::hasText;
@@ -22,12 +23,8 @@ std::vector<std::string> dirEntries(const Session& s) {
 // A version-1 drawing (integer-led records) holding the line (100, 100)-(300, 300).
 std::string recordLayoutDrawing() {
   std::string f;
-  const auto putInt = [&](std::int16_t v) { f.append(reinterpret_cast<const char*>(&v), 2); };
-  const auto putFloat = [&](float v) {
-    char b[4];
-    std::memcpy(b, &v, 4);  // the test machine is little-endian, as the file layout is
-    f.append(b, 4);
-  };
+  const auto putInt = [&](std::int16_t v) { f += le::Writer().i16(v).str(); };
+  const auto putFloat = [&](float v) { f += le::Writer().f32(v).str(); };
   putInt(24000);
   putInt(1);
   putInt(1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/font.h"
 #include "core/database.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
@@ -30,13 +31,14 @@ const std::string kPark = "move 600 390\n";
 // file's bytes as the dump gives them in hex.
 std::string journalCodes(const replay::Result& r) {
   const std::string hex = r.dump["journal"].get<std::string>();
-  auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)); };
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   std::string codes;
   const int count = r.dump["journalCount"].get<int>();
-  for (int n = 0; n < count; ++n) {
-    const std::size_t at = static_cast<std::size_t>(n) * 36 + 30;
-    if (2 * (at + 2) > hex.size()) break;
-    codes += static_cast<char>(byteAt(at) | (byteAt(at + 1) << 8));
+  for (int n = 0; n < count && static_cast<std::size_t>(n + 1) * 36 <= bytes.size(); ++n) {
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(n) * 36;
+    codes += static_cast<char>(text::journalRecordCode(std::vector<std::uint8_t>(first, first + 36)));
   }
   return codes;
 }
