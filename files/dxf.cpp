@@ -1,12 +1,326 @@
 // DXF out and in: the drawing written for and read from other CAD programs.
 #include "files/dxf.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/database.h"
+#include "core/memory.h"
+#include "core/numbertext.h"
+#include "core/view.h"
+#include "files/chooser.h"
+#include "files/dxfreader.h"
+#include "files/dxfwriter.h"
+#include "files/filecommands.h"
+#include "input/pointer.h"
+#include "input/typedentry.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/mouse.h"
+#include "text/placetext.h"
+#include "tools/layers.h"
+#include "ui/menus.h"
+#include "ui/statusfields.h"
+#include "ui/viewcommands.h"
+
 namespace files {
+namespace {
+namespace d = platform::display;
+namespace pf = platform::files;
+using db::settings;
+
+std::string waitKey() {
+  for (;;) {
+    const std::string k = input::readKey();
+    if (!k.empty()) return k;
+  }
+}
+
+void say(int x, int y, const std::string& text, int colour) {
+  d::setWriteMode(d::WriteMode::Replace);
+  d::text(x, y, text, colour);
+}
+
+void pointerToMiddle() {
+  auto& s = settings;
+  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
+  input::readPointer();
+  s.buttonState = 0;
+  input::updateReadout();
+}
+
+// A name error, as the drawing save shows it.
+void nameError(const std::string& message) {
+  input::beepShort();
+  input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
+  input::readKey();
+}
+
+bool legalBareName(const std::string& bare) {
+  static const std::string kOthers = "0123456789_-";
+  return std::all_of(bare.begin(), bare.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
+  });
+}
+
+bool hasDirectory(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
+
+// DS's name entry: the name to write under (no extension yet), or "" when the command ends.
+std::string enterDxfName() {
+  const auto& s = settings;
+  std::string entry;
+  for (;;) {
+    const std::string hint = "Enter saves as (" + s.drawingName + ")";
+    const bool showHint = !s.drawingName.empty();
+    if (showHint) say(10, s.commandLineY + 20, hint, 14);
+    const bool entered = input::readText("File name ", entry);
+    if (showHint) say(10, s.commandLineY + 20, hint, 0);
+    if (!entered) return "";
+    if (!entry.empty() || !s.drawingName.empty()) break;
+  }
+  if (entry.empty()) return s.drawingName;
+  const auto slash = entry.find_last_of("\\/");
+  std::string bare = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  if (const auto dot = bare.find('.'); dot != std::string::npos) {
+    bare = bare.substr(0, dot);
+    entry = bare;  // a typed drive or directory survives only without an extension
+  }
+  bare = numbertext::upperCase(bare);
+  if (bare.size() > 8) {
+    nameError("Only 8 letters allowed in name");
+    return "";
+  }
+  if (!legalBareName(bare)) {
+    nameError("Illegal letter (use A-Z 0-9)");
+    return "";
+  }
+  return numbertext::upperCase(entry);
+}
+
+// A write that failed: the drawing and any old file are kept.
+void writeFailed(int code) {
+  const auto& s = settings;
+  const auto under = d::saveRect(200, 200, std::min(s.screenRight, 200 + 8 * 40), 223);
+  say(200, 200, errorLine(code), 15);
+  say(200, 216, "DXF not written, press any key", 14);
+  waitKey();
+  d::restoreRect(200, 200, under);
+}
+
+// The lines of a message-area report, shown until a key is pressed (the dispatcher clears the
+// message area as soon as the command ends).
+void report(const std::vector<std::string>& notes, const std::string& memory) {
+  const auto& s = settings;
+  if (notes.empty() && memory.empty()) return;
+  d::setWriteMode(d::WriteMode::Replace);
+  d::fillBox(2, s.commandLineY + 8, 279, s.commandLineY + 47, 0);
+  for (const int colour : {14, 0}) {
+    for (std::size_t i = 0; i < notes.size() && i < 3; ++i)
+      say(10, s.commandLineY + 8 + 8 * static_cast<int>(i), notes[i], colour);
+    if (!memory.empty()) say(10, s.commandLineY + 40, memory, colour == 14 ? 15 : 0);
+    if (colour == 14) waitKey();
+  }
+}
+
+// Room for one more stroke, from the capacity manager when the table is full.
+bool strokeRoom() {
+  const auto& s = settings;
+  if (s.textStrokeCount + 1 <= s.textStrokeCapacity) return true;
+  return memory::growCapacity(1) && s.textStrokeCount + 1 <= s.textStrokeCapacity;
+}
+
+struct Stored {
+  bool linesRefused = false, textRefused = false, circlesLeft = false, hidden = false;
+};
+
+// The reading into the tables, which resetDrawing left empty.
+Stored store(const dxf::Reading& reading) {
+  auto& s = settings;
+  Stored out;
+  for (const dxf::Line& l : reading.lines) {
+    // In the file's order, ends as they were: the segments of arcs keep their direction.
+    if (db::appendLine(l.x1, l.y1, l.x2, l.y2, db::makeAttr(l.colour, l.lineType), static_cast<float>(l.layer),
+                       false) == 0) {
+      out.linesRefused = true;
+      break;
+    }
+    out.hidden = out.hidden || l.layer < 0;
+  }
+  {
+    db::StrokeColumns t;
+    for (const dxf::Stroke& k : reading.strokes) {
+      if (!strokeRoom()) {
+        out.textRefused = true;
+        break;
+      }
+      const auto i = static_cast<std::size_t>(++s.textStrokeCount);
+      t.x1[i] = k.x1;
+      t.y1[i] = k.y1;
+      t.x2[i] = k.x2;
+      t.y2[i] = k.y2;
+      t.layer[i] = static_cast<float>(k.layer);
+      out.hidden = out.hidden || k.layer < 0;
+    }
+  }
+  auto& c = db::circles;
+  for (const dxf::Circle& circle : reading.circles) {
+    // As CI keeps it: the last slot of the table stays free.
+    if (s.circleCount + 2 > s.circleCapacity) {
+      out.circlesLeft = true;
+      break;
+    }
+    const auto k = static_cast<std::size_t>(++s.circleCount);
+    c.cx[k] = circle.cx;
+    c.cy[k] = circle.cy;
+    c.radius[k] = circle.radius;
+    c.layer[k] = static_cast<std::int16_t>(circle.layer);
+    out.hidden = out.hidden || circle.layer < 0;
+  }
+  // Texts go through placeText with their own size, angle and width, on their layer; the user's
+  // text settings come back afterwards.
+  const float size = s.textSize, angle = s.textAngle, width = s.textWidthFactor, spacing = s.textLineSpacing;
+  const int layer = s.currentLayer;
+  for (const dxf::Text& t : reading.texts) {
+    if (out.textRefused) break;
+    const int before = s.textStrokeCount;
+    s.textSize = t.size;
+    s.textAngle = t.angle;
+    s.textWidthFactor = t.widthFactor;
+    s.textLineSpacing = 1.0f;
+    s.currentLayer = std::abs(t.layer);
+    text::placeText(view::worldToScreenX(t.x), view::worldToScreenY(t.y), t.text + "\x1b", "RX");
+    if (t.layer < 0 && s.textStrokeCount > before) {
+      db::StrokeColumns strokes;
+      for (int i = before + 1; i <= s.textStrokeCount; ++i) strokes.layer[static_cast<std::size_t>(i)] = -strokes.layer[static_cast<std::size_t>(i)];
+      out.hidden = true;
+    }
+    if (s.textStrokeCount >= s.textStrokeCapacity && !strokeRoom()) out.textRefused = true;
+  }
+  s.textSize = size;
+  s.textAngle = angle;
+  s.textWidthFactor = width;
+  s.textLineSpacing = spacing;
+  s.currentLayer = layer;
+  if (out.hidden) tools::gatherHidden();
+  s.drawingChanged = db::kTrue;
+  return out;
+}
+
+// The chosen name completed: a bare name takes the chooser's directory, a typed one without an
+// extension ".DXF"; upper-cased.
+std::string dxfFileName(const ChooserResult& r) {
+  std::string name = r.name;
+  if (name.find_first_of("\\:") == std::string::npos && r.wildcard.size() > 5)
+    name = r.wildcard.substr(0, r.wildcard.size() - 5) + name;
+  const auto slash = name.find_last_of("\\/");
+  if (r.typed && name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".DXF";
+  return numbertext::upperCase(name);
+}
+
+}  // namespace
+
+void dxfOut(const std::string& code) {
+  (void)code;
+  auto& s = settings;
+  const std::string name = enterDxfName();
+  if (name.empty()) {
+    pointerToMiddle();
+    return;
+  }
+  std::string file = name.find('.') == std::string::npos ? name + ".DXF" : name;
+  if (!hasDirectory(file) && !s.dxfDirectory.empty()) file = s.dxfDirectory + "\\" + file;
+  file = numbertext::upperCase(file);
+  if (pf::exists(file)) {
+    const std::string question = "(" + file + ") exists, overwrite?";
+    say(10, s.commandLineY + 8, question, 14);
+    const std::string key = numbertext::upperCase(waitKey());
+    say(10, s.commandLineY + 8, question, 0);
+    if (key != "Y" && key != "O") {
+      pointerToMiddle();
+      return;
+    }
+  }
+  const std::string progress = "Saving, (" + file + ")";
+  say(10, s.commandLineY + 33, progress, 15);
+  const std::string text = dxf::writeDrawing();
+  // The new file is written whole under a temporary name and only then takes the old one's place.
+  const int error = pf::writeAtomic(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+  say(10, s.commandLineY + 33, progress, 0);
+  if (error != pf::kOk) writeFailed(error);
+  pointerToMiddle();
+}
+
+void readDxf(const std::string& code) {
+  auto& s = settings;
+  // With no DXF directory chosen yet the wildcard would be "\*.DXF", the root of the disk: the
+  // start directory is listed instead, as for the other loading commands.
+  const bool noDirectory = s.dxfDirectory.empty();
+  if (noDirectory) s.dxfDirectory.assign(1, '.');
+  const ChooserResult chosen = fileChooser(code);
+  if (noDirectory && s.dxfDirectory == ".") s.dxfDirectory.clear();
+  if (!chosen.chosen) {
+    pointerToMiddle();
+    return;
+  }
+  std::string name = dxfFileName(chosen);
+  if (noDirectory && name.rfind(".\\", 0) == 0) name.erase(0, 2);
+  if (!pf::exists(name)) {
+    const std::string message = "File (" + name + ")" + " not found";
+    say(10, s.commandLineY + 8, message, 14);
+    waitKey();
+    say(10, s.commandLineY + 8, message, 0);
+    pointerToMiddle();
+    return;
+  }
+  const std::string loading = "Loading, (" + name + ")";
+  say(10, s.commandLineY + 33, loading, 15);
+  std::vector<std::uint8_t> bytes;
+  pf::readAll(name, bytes);
+  // The reader keeps one more than the tables could ever hold, so that it is the tables (and the
+  // capacity manager behind them) that refuse.
+  dxf::Limits limits;
+  limits.lines = limits.strokes = s.lineCapacity + s.textStrokeCapacity + 1;
+  limits.circles = s.circleCapacity;
+  const dxf::Reading reading = dxf::readDxf(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), s.unitsName, limits);
+  say(10, s.commandLineY + 33, loading, 0);
+  if (reading.binary || reading.notDxf) {
+    // Nothing to read: the drawing stays as it was.
+    report(reading.notes(), "");
+    pointerToMiddle();
+    return;
+  }
+
+  menus::eraseNameField();
+  const auto slash = name.find_last_of("\\/");
+  s.drawingName = name.substr(0, name.find('.', slash == std::string::npos ? 0 : slash + 1));
+  say(10, s.commandLineY + 33, loading, 15);
+  resetDrawing();
+  const Stored stored = store(reading);
+  if (s.sharedBuffer == db::kTrue) {
+    s.drawingChanged = db::kTrue;
+    memory::swapSets(1);
+    memory::swapSets(2);
+  }
+  say(10, s.commandLineY + 33, loading, 0);
+  if (s.lineCount == 0 && s.textStrokeCount == 0 && s.circleCount == 0) menus::regenerateScreen("RG");
+  else view::zoomAllFit("RG");
+  menus::drawUsageText();
+  menus::drawNameField();
+
+  std::vector<std::string> notes = reading.notes();
+  if (stored.circlesLeft) notes.insert(notes.begin(), "Circle table full, rest left out");
+  const std::string memory = stored.linesRefused ? "Out of memory for lines"
+                             : stored.textRefused ? "Out of memory for text"
+                                                  : "";
+  report(notes, memory);
+  pointerToMiddle();
+}
 
 std::vector<commands::Command> dxfRows() {
   return {
-      {.code = "DF", .title = "-DXF Out"},
-      {.code = "RX", .title = "-Read DXF"},
+      {.code = "DF", .title = "-DXF Out", .run = dxfOut, .clearAfter = true, .endsChain = true},
+      {.code = "RX", .title = "-Read DXF", .run = readDxf, .clearAfter = true, .endsChain = true},
   };
 }
 
