@@ -14,7 +14,10 @@
 #include "draw/linetool.h"
 #include "files/chooser.h"
 #include "files/drawingfile.h"
+#include "files/outside.h"
+#include "files/pointdata.h"
 #include "files/recovery.h"
+#include "files/script.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/backend.h"
@@ -200,11 +203,11 @@ void loadDrawing(const std::string& picked, bool typed) {
 
 void enterFileName(const std::string& code) {
   auto& s = settings;
-  if (code == "DS" || code == "BS") {
+  if (code == "DS" || code == "BS" || code == "ST") {
     std::string entry;
     for (;;) {
       const std::string hint = "Enter saves as (" + s.drawingName + ")";
-      const bool showHint = code == "DS" && !s.drawingName.empty();
+      const bool showHint = (code == "DS" || code == "ST") && !s.drawingName.empty();
       if (showHint) say(10, s.commandLineY + 20, hint, 14);
       const bool entered = input::readText("File name ", entry);
       if (showHint) say(10, s.commandLineY + 20, hint, 0);
@@ -236,12 +239,16 @@ void enterFileName(const std::string& code) {
       saveDrawing(entry.empty() ? s.drawingName : numbertext::upperCase(entry), "DS");
     }
     if (code == "BS") blocks::saveBlock(entry);
+    if (code == "ST") saveText(entry.empty() ? s.drawingName : numbertext::upperCase(entry));
     pointerToMiddle();
     return;
   }
   const ChooserResult r = fileChooser(code);
   if (r.chosen && code == "DL") loadDrawing(r.name, r.typed);
   if (r.chosen && code == "BL") blocks::loadBlock(r.name, code, r.typed);
+  if (r.chosen && code == "RS") runScript(r.name, code);
+  if (r.chosen && code == "DI") dataIn(r.name);
+  if (r.chosen && code == "RP") runProgram(r.name, true);
   if (code != "RS") pointerToMiddle();
 }
 

@@ -8,7 +8,7 @@
 namespace files {
 
 // The front end of every file command: the chooser for the loading commands, the name entry for
-// DS and BS.
+// DS, BS and ST.
 void enterFileName(const std::string& code);
 // Writes the drawing under `name` (".DWG" appended when it has no "."); asks before overwriting.
 // Returns false when nothing was written.
@@ -26,8 +26,8 @@ std::string errorLine(int code);
 void drawingSave();   // DS
 void drawingLoad();   // DL
 void quitProgram();   // QU
-// LP, BL, RS, DI and RP run enterFileName with their code: until their operations exist, the
-// chooser alone.
+// LP, BL, RS, DI and RP run enterFileName with their code: the chooser, then the operation with the
+// chosen name.  ST runs it too: the name entry of DS, then the drawing written as point data.
 
 // The rows of the file commands in the command table.
 std::vector<commands::Command> commandRows();

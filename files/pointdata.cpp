@@ -11,6 +11,7 @@
 #include "core/view.h"
 #include "draw/linetool.h"
 #include "files/filecommands.h"
+#include "files/messagearea.h"
 #include "files/textfields.h"
 #include "input/pick.h"
 #include "input/pointer.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "text/placetext.h"
 #include "ui/commands.h"
+#include "ui/statusfields.h"
 
 namespace files {
 namespace {
@@ -27,23 +29,9 @@ using numbertext::upperCase;
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::string waitKey() {
-  for (;;) {
-    const std::string k = input::readKey();
-    if (!k.empty()) return k;
-  }
-}
-
 void say(int y, const std::string& text, int colour) {
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, settings.commandLineY + y, text, colour);
-}
-
-// A message that stays until a key is pressed, then goes.
-void tellUntilKey(int y, const std::string& text, int colour) {
-  say(y, text, colour);
-  waitKey();
-  say(y, text, 0);
 }
 
 bool finite(std::initializer_list<float> values) {
@@ -87,9 +75,8 @@ class Reader {
       } else if (command == "TP") {
         i = placeTexts(records, i);
       } else if (command == "LC") {
-        const int colour = numbertext::roundEven(v_[0]);
         // The palette has 16 colours: any other number would paint with what lies beyond it.
-        if (std::isfinite(v_[0]) && colour >= 0 && colour <= 15) settings.currentColour = colour;
+        if (v_[0] >= -0.5f && v_[0] <= 15.5f) settings.currentColour = std::clamp(numbertext::roundEven(v_[0]), 0, 15);
       } else if (command == "LT") {
         settings.currentLineType = v_[0] == 1.0f ? 204 : 0;  // the status field shows it at its next redraw
       } else if (command == "TA") {
@@ -114,7 +101,7 @@ class Reader {
 
  private:
   // Every line of a record goes in, or none: a rectangle is never left with a side missing.
-  bool addLines(std::initializer_list<Segment> segments) {
+  bool addLines(const std::vector<Segment>& segments) {
     auto& s = settings;
     const int before = s.lineCount;
     const float attr = db::makeAttr(s.currentColour, s.currentLineType);
@@ -129,8 +116,9 @@ class Reader {
     input::hideCrosshair();
     d::setWriteMode(d::WriteMode::Replace);
     view::clipToDrawingArea();
+    const auto& L = db::lines;
     for (int i = before + 1; i <= s.lineCount; ++i)
-      if (db::lines.layer[i] > 0) view::drawLineSlot(i, db::attrColour(db::lines.attr[i]), db::attrLineType(db::lines.attr[i]));
+      if (L.layer[i] > 0) view::drawLineSlot(i, db::attrColour(L.attr[i]), db::attrLineType(L.attr[i]));
     d::resetClip();
     return true;
   }
@@ -164,7 +152,7 @@ class Reader {
   }
 
   bool addPolygon(float x, float y, float r, float n) {
-    // No sides, or a count the angles cannot be divided by: nothing to draw.
+    // Fewer than one side has no angle to step by: nothing to draw.
     if (!finite({x, y, r, n}) || n < 1) return true;
     std::vector<Segment> sides;
     float px = 0, py = 0;
@@ -177,24 +165,7 @@ class Reader {
       // A count beyond the store's room ends with the store full anyway.
       if (static_cast<int>(sides.size()) > settings.lineCapacity) break;
     }
-    auto& s = settings;
-    const int before = s.lineCount;
-    const float attr = db::makeAttr(s.currentColour, s.currentLineType);
-    const auto layer = static_cast<float>(s.currentLayer);
-    for (const Segment& g : sides) {
-      if (db::appendLine(g.x1, g.y1, g.x2, g.y2, attr, layer) == 0) {
-        s.lineCount = before;
-        fullMessage_ = "Out of memory for lines";
-        return false;
-      }
-    }
-    input::hideCrosshair();
-    d::setWriteMode(d::WriteMode::Replace);
-    view::clipToDrawingArea();
-    for (int i = before + 1; i <= s.lineCount; ++i)
-      if (db::lines.layer[i] > 0) view::drawLineSlot(i, db::attrColour(db::lines.attr[i]), db::attrLineType(db::lines.attr[i]));
-    d::resetClip();
-    return true;
+    return addLines(sides);
   }
 
   // The k records after a TP record are its lines of text; returns the index of the last one.
@@ -321,6 +292,7 @@ DataInEnd dataIn(const std::string& name) {
   Reader reader(ox, oy, colourBefore);
   const bool whole = reader.run(records);
   s.currentColour = colourBefore;
+  menus::drawUsageText();
   input::showCrosshair();
   if (whole) return DataInEnd::Read;
   tellUntilKey(40, reader.fullMessage(), 15);
@@ -367,7 +339,6 @@ std::string pointDataText() {
 }
 
 bool saveText(const std::string& name) {
-  auto& s = settings;
   std::string file = name;
   if (file.find('.') == std::string::npos) file += ".PDI";
   file = upperCase(file);
@@ -387,7 +358,6 @@ bool saveText(const std::string& name) {
     tellUntilKey(24, errorLine(error), 14);
     return false;
   }
-  (void)s;
   return true;
 }
 
