@@ -7,6 +7,7 @@
 #include "blocks/blockcommands.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/memory.h"
 #include "dimension/dimensions.h"
 #include "dimension/measure.h"
 #include "draw/commandrows.h"
@@ -27,6 +28,7 @@
 #include "text/font.h"
 #include "text/textcommands.h"
 #include "tools/commandrows.h"
+#include "tools/configcommands.h"
 #include "tools/layers.h"
 #include "ui/commandrows.h"
 #include "ui/commands.h"
@@ -37,6 +39,17 @@
 #include "ui/statusfields.h"
 
 namespace app {
+namespace {
+
+// A swap file that cannot be written or read ends the run, as every disk error of the DOS program
+// did; the drawing goes to the work file first, so that the next start brings it back.
+void swapStoreFailed(int code) {
+  const auto& s = db::settings;
+  if (s.lineCount + s.textStrokeCount + s.circleCount > 0) recovery::writeRecoveryFiles();
+  files::fatalFileError(0, code);
+}
+
+}  // namespace
 
 void installCommands() {
   std::vector<commands::Command> table;
@@ -44,7 +57,7 @@ void installCommands() {
   for (auto rows : {ui::commandRows(), draw::commandRows(), draw::curveRows(), draw::shapeRows(), edit::objectEditRows(),
                     edit::windowRows(), edit::cornerRows(), text::commandRows(), dimension::measureRows(),
                     dimension::dimensionRows(), blocks::blockRows(), files::commandRows(), files::plotRows(),
-                    files::scriptRows(), files::dxfRows(), tools::commandRows(), tools::layerRows()})
+                    files::scriptRows(), files::dxfRows(), tools::commandRows(), tools::layerRows(), tools::configRows()})
     table.insert(table.end(), rows.begin(), rows.end());
   commands::installCommands(std::move(table));
   commands::usePointerTool(linetool::asPointerTool());
@@ -81,9 +94,8 @@ int startup() {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;
   }
-  // Only the RAM method is built: both tables stay resident whatever item 5 asks for.
-  s.sharedBuffer = db::kFalse;
-  s.diskSwap = db::kFalse;
+  memory::setFatalErrorHandler(swapStoreFailed);
+  memory::chooseMemoryMethod();
   const int adapter = platform::display::adapterType();
   if (adapter != 4 && adapter != 5 && adapter != 7 && adapter != 9 && adapter != 11) {
     std::printf("Program requires Color VGA 640X480, will not run with this adaptor.\n");

@@ -1,6 +1,7 @@
-// Reading "config.fil": numbers in free format, strings up to a comma, two-character key codes.
+// Reading and writing "config.fil": numbers in free format, strings up to a comma, two-character key codes.
 #include "core/config.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,9 +14,11 @@ namespace config {
 
 std::vector<std::string> itemLines;
 std::string loadedFrom;
+std::array<std::string, 10> functionKeyCodes;
 
 namespace {
 constexpr int kItems = 38;
+constexpr const char* kFileName = "config.fil";
 
 std::string trim(const std::string& s) {
   std::size_t a = 0, b = s.size();
@@ -37,27 +40,26 @@ Kind kindOf(int item) {
   }
 }
 
-bool load(std::vector<std::string>& lines, std::string& error) {
-  const auto path = platform::files::findDataFile("config.fil");
-  if (!path) {
-    error = "config.fil: not found in " + platform::files::startDirectory() + " nor in " +
-            platform::files::dataDirectory();
-    return false;
-  }
-  loadedFrom = *path;
-  std::vector<std::string> raw;
-  if (platform::files::readHostLines(*path, raw) != platform::files::kOk) {
-    error = *path + ": cannot be read";
-    return false;
-  }
-  if (static_cast<int>(raw.size()) < kItems) {
-    error = *path + ": item " + std::to_string(raw.size() + 1) + " is missing (the file holds " +
-            std::to_string(raw.size()) + " of its 38 items)";
-    return false;
-  }
-  lines = raw;
-  return true;
-}
+// Items 14 to 17, 22 and 28 are reserved: never looked at, written back as they stand.
+bool reserved(int item) { return (item >= 14 && item <= 17) || item == 22 || item == 28; }
+
+// The whole file, checked item by item, with the values of the items the program uses.
+struct Items {
+  std::vector<std::string> lines;
+  int ints[kItems + 1] = {};
+  float nums[kItems + 1] = {};
+  std::string strs[kItems + 1];
+};
+
+enum class Fault { None, Missing, Unreadable, Short, Malformed };
+
+struct Failure {
+  Fault fault = Fault::None;
+  std::string path;
+  int item = 0;      // Short: the first missing item; Malformed: the item
+  Kind kind = Kind::Integer;
+  std::string line;  // Malformed: the line found
+};
 
 std::string expected(Kind k) {
   switch (k) {
@@ -67,6 +69,112 @@ std::string expected(Kind k) {
     default: return "a two-character command code";
   }
 }
+
+// For the start, which reports on the terminal: where the file is and what the line holds.
+std::string fullText(const Failure& f) {
+  switch (f.fault) {
+    case Fault::Missing:
+      return std::string(kFileName) + ": not found in " + platform::files::startDirectory() + " nor in " +
+             platform::files::dataDirectory();
+    case Fault::Unreadable: return f.path + ": cannot be read";
+    case Fault::Short:
+      return f.path + ": item " + std::to_string(f.item) + " is missing (the file holds " + std::to_string(f.item - 1) +
+             " of its 38 items)";
+    case Fault::Malformed:
+      return f.path + ": item " + std::to_string(f.item) + " should be " + expected(f.kind) + ", found \"" + f.line +
+             "\"";
+    default: return "";
+  }
+}
+
+// For CS and CL, on the message area: at most 33 characters.
+std::string briefText(const Failure& f) {
+  const std::string item = " item " + std::to_string(f.item);
+  switch (f.fault) {
+    case Fault::Missing: return "config.fil not found";
+    case Fault::Unreadable: return "config.fil cannot be read";
+    case Fault::Short: return "config.fil short:" + item + " missing";
+    case Fault::Malformed:
+      return "config.fil" + item +
+             (f.kind == Kind::Integer ? " not an integer" : f.kind == Kind::Number ? " not a number" : " has no code");
+    default: return "";
+  }
+}
+
+// The file's 38 lines, from the start directory or else the shipped one.
+bool readLines(std::vector<std::string>& raw, Failure& why) {
+  why = Failure{};
+  const auto path = platform::files::findDataFile(kFileName);
+  if (!path) {
+    why.fault = Fault::Missing;
+    return false;
+  }
+  why.path = loadedFrom = *path;
+  if (platform::files::readHostLines(*path, raw) != platform::files::kOk) {
+    why.fault = Fault::Unreadable;
+    return false;
+  }
+  if (static_cast<int>(raw.size()) < kItems) {
+    why.fault = Fault::Short;
+    why.item = static_cast<int>(raw.size()) + 1;
+    return false;
+  }
+  raw.resize(kItems);
+  return true;
+}
+
+bool readItems(Items& items, Failure& why) {
+  std::vector<std::string> raw;
+  if (!readLines(raw, why)) return false;
+  for (int item = 1; item <= kItems; ++item) {
+    const std::string& line = raw[static_cast<std::size_t>(item - 1)];
+    if (reserved(item)) continue;
+    const Kind k = kindOf(item);
+    bool ok = true;
+    if (k == Kind::Integer) ok = parseInteger(line, items.ints[item]);
+    else if (k == Kind::Number) ok = parseNumber(line, items.nums[item]);
+    else if (k == Kind::String) items.strs[item] = parseString(line);
+    else {
+      items.strs[item] = parseTwoCharacters(line);
+      ok = !trim(line).empty();
+    }
+    if (!ok) {
+      why.fault = Fault::Malformed;
+      why.item = item;
+      why.kind = k;
+      why.line = line;
+      return false;
+    }
+  }
+  items.lines = std::move(raw);
+  return true;
+}
+
+// The items both the start and CL take into the settings.
+void applyCommonItems(const Items& v) {
+  auto& s = db::settings;
+  s.displayMode = v.ints[1];
+  s.extendedModeCall = v.ints[2];
+  s.memoryMethod = v.ints[5];
+  s.currentColour = v.ints[6];
+  s.cursorColour = v.ints[7];
+  s.cursorSize = static_cast<db::Flag>(v.ints[8]);
+  s.textWidthFactor = v.nums[10];
+  s.textLineSpacing = v.nums[11];
+  s.unitsName = v.strs[12];
+  s.decimalPlaces = v.ints[13];
+  s.extendAway = v.nums[18];
+  s.extendToward = v.nums[19];
+  s.extendStretch = static_cast<db::Flag>(v.ints[20]);
+  s.rotateYDimText = static_cast<db::Flag>(v.ints[21]);
+  s.workDirectory = v.strs[23];
+  s.plotDirectory = v.strs[24];
+  s.dxfDirectory = v.strs[25];
+  s.lineSwapFile = v.strs[26];
+  s.textSwapFile = v.strs[27];
+}
+
+std::string integerItem(int value) { return numbertext::formatNumber(value) + " "; }
 
 }  // namespace
 
@@ -101,8 +209,12 @@ std::string parseTwoCharacters(const std::string& line) {
 }
 
 bool readDisplayItems(std::string& error) {
+  Failure why;
   std::vector<std::string> lines;
-  if (!load(lines, error)) return false;
+  if (!readLines(lines, why)) {
+    error = fullText(why);
+    return false;
+  }
   auto& s = db::settings;
   int values[4];
   for (int item = 1; item <= 4; ++item)
@@ -120,56 +232,89 @@ bool readDisplayItems(std::string& error) {
 }
 
 bool readConfig(std::string& error) {
-  std::vector<std::string> lines;
-  if (!load(lines, error)) return false;
+  Items v;
+  Failure why;
+  if (!readItems(v, why)) {
+    error = fullText(why);
+    return false;
+  }
+  itemLines = v.lines;
   auto& s = db::settings;
-  int ints[kItems + 1] = {};
-  float nums[kItems + 1] = {};
-  std::string strs[kItems + 1];
-  for (int item = 1; item <= kItems; ++item) {
-    const std::string& line = lines[static_cast<std::size_t>(item - 1)];
-    // Items 14 to 17 are reserved: they are kept for writing back and never looked at.
-    if (item >= 14 && item <= 17) continue;
-    const Kind k = kindOf(item);
-    bool ok = true;
-    if (k == Kind::Integer) ok = parseInteger(line, ints[item]);
-    else if (k == Kind::Number) ok = parseNumber(line, nums[item]);
-    else if (k == Kind::String) strs[item] = parseString(line);
-    else {
-      strs[item] = parseTwoCharacters(line);
-      ok = !trim(line).empty();
-    }
-    if (!ok) {
-      error = loadedFrom + ": item " + std::to_string(item) + " should be " + expected(k) + ", found \"" + line + "\"";
-      return false;
-    }
-  }
-  itemLines.assign(lines.begin(), lines.begin() + kItems);
-  s.displayMode = ints[1];
-  s.extendedModeCall = ints[2];
+  applyCommonItems(v);
   if (s.displayMode > 0) {
-    s.screenWidth = ints[3];
-    s.screenHeight = ints[4];
+    s.screenWidth = v.ints[3];
+    s.screenHeight = v.ints[4];
   }
-  s.memoryMethod = ints[5];
-  s.currentColour = ints[6];
-  s.cursorColour = ints[7];
-  s.cursorSize = static_cast<db::Flag>(ints[8]);
-  s.textSize = nums[9];  // multiplied by 0.125 when the screen comes up
-  s.textWidthFactor = nums[10];
-  s.textLineSpacing = nums[11];
-  s.unitsName = strs[12];
-  s.decimalPlaces = ints[13];
-  s.extendAway = nums[18];
-  s.extendToward = nums[19];
-  s.extendStretch = static_cast<db::Flag>(ints[20]);
-  s.rotateYDimText = static_cast<db::Flag>(ints[21]);
-  s.workDirectory = strs[23];
-  s.plotDirectory = strs[24];
-  s.dxfDirectory = strs[25];
-  s.lineSwapFile = strs[26];
-  s.textSwapFile = strs[27];
-  for (int n = 1; n <= 10; ++n) platform::keyboard::programFunctionKey(n, strs[28 + n]);
+  s.textSize = v.nums[9];  // multiplied by 0.125 when the screen comes up
+  for (int n = 1; n <= 10; ++n) {
+    functionKeyCodes[static_cast<std::size_t>(n - 1)] = v.strs[28 + n];
+    platform::keyboard::programFunctionKey(n, v.strs[28 + n]);
+  }
+  return true;
+}
+
+bool loadSettings(std::string& message) {
+  Items v;
+  Failure why;
+  if (!readItems(v, why)) {
+    message = briefText(why);
+    return false;
+  }
+  // The display size stays the one in use until the display is next started; the function keys
+  // stay programmed as the start left them.
+  applyCommonItems(v);
+  db::settings.textSize = v.nums[9] * 0.125f;
+  return true;
+}
+
+std::string numberItem(float value) {
+  // A setting that is not a number would make the file one the next start refuses.
+  if (!std::isfinite(value)) value = 0.0f;
+  std::string text = numbertext::formatNumber(value);
+  float back = 0;
+  if (!parseNumber(text, back) || back != value) {
+    // Seven digits do not always bring a single back: then as many as it takes.
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text = (value < 0 ? "" : " ") + std::string(digits, end);
+  }
+  return text + " ";
+}
+
+std::vector<std::string> settingsLines(const std::vector<std::string>& fileLines) {
+  const auto& s = db::settings;
+  auto kept = [&](int item) {
+    const auto i = static_cast<std::size_t>(item - 1);
+    return i < fileLines.size() ? fileLines[i] : std::string();
+  };
+  std::vector<std::string> out = {
+      integerItem(s.displayMode), integerItem(s.extendedModeCall), integerItem(s.screenWidth),
+      integerItem(s.screenHeight), integerItem(s.memoryMethod), integerItem(s.currentColour),
+      integerItem(s.cursorColour), integerItem(s.cursorSize), numberItem(s.textSize / 0.125f),
+      numberItem(s.textWidthFactor), numberItem(s.textLineSpacing), s.unitsName,
+      integerItem(s.decimalPlaces), kept(14), kept(15), kept(16), kept(17),
+      numberItem(s.extendAway), numberItem(s.extendToward), integerItem(s.extendStretch),
+      integerItem(s.rotateYDimText), kept(22), s.workDirectory, s.plotDirectory,
+      s.dxfDirectory, s.lineSwapFile, s.textSwapFile, kept(28)};
+  for (const std::string& code : functionKeyCodes) out.push_back(parseTwoCharacters(code));
+  return out;
+}
+
+bool saveSettings(std::string& message, int& writeError) {
+  writeError = platform::files::kOk;
+  Items v;
+  Failure why;
+  if (!readItems(v, why)) {
+    message = briefText(why);
+    return false;
+  }
+  std::string text;
+  for (const std::string& line : settingsLines(v.lines)) text += line + "\r\n";
+  writeError = platform::files::writeAtomic(kFileName, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (writeError != platform::files::kOk) {
+    message = "config.fil not saved";
+    return false;
+  }
   return true;
 }
 

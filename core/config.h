@@ -1,5 +1,6 @@
-// "config.fil": the 38 settings items read at start (and written back by the configuration commands).
+// "config.fil": the 38 settings items read at start, written back by CS and reread by CL.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,30 @@ namespace config {
 extern std::vector<std::string> itemLines;
 // Host path of the file that was read.
 extern std::string loadedFrom;
+// The codes of F1..F10 (items 29 to 38) as the start programmed them: CL leaves them, CS writes them.
+extern std::array<std::string, 10> functionKeyCodes;
 
 // Reads all 38 items into the settings; false with a message naming the file, the item number and
 // what was expected.
 bool readConfig(std::string& error);
 // Rereads items 1 to 4 (display mode, extended-mode call, width, height).
 bool readDisplayItems(std::string& error);
+
+// CL: items 1 to 28 into the settings (textSize x 0.125; the reserved items, the display size in
+// use and the function keys left as they are).  CS: config.fil rewritten in the start directory
+// with the settings in memory and the reserved items 14 to 17, 22 and 28 exactly as the file held
+// them, under a temporary name first.  Both read the file start-up would read (the start directory's
+// or else the shipped one) and accept only one that start-up accepts: otherwise, and when CS cannot
+// write (`writeError` then holds the DOS error number), they change nothing and `message` says why
+// in a line that fits the message area.
+bool loadSettings(std::string& message);
+bool saveSettings(std::string& message, int& writeError);
+
+// The 38 lines CS writes, given the lines of the file it read.
+std::vector<std::string> settingsLines(const std::vector<std::string>& fileLines);
+// A number item as CS writes it: a blank or "-", the shortest form that reads back as the same
+// single, a blank.
+std::string numberItem(float value);
 
 // Parsing of one item, exposed for tests.
 bool parseInteger(const std::string& line, int& value);

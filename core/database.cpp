@@ -17,9 +17,14 @@ std::vector<Block> blocks;
 Settings settings;
 
 namespace {
+// Slots 0..capacity, the first ones kept; a column that gives slots up gives their memory back too,
+// since the line and stroke tables share the room.
 template <typename T>
 void grow(std::vector<T>& column, int capacity, T fill) {
-  column.resize(static_cast<std::size_t>(std::max(0, capacity)) + 1, fill);
+  const auto slots = static_cast<std::size_t>(std::max(0, capacity)) + 1;
+  const bool shrinking = slots < column.size();
+  column.resize(slots, fill);
+  if (shrinking) column.shrink_to_fit();
 }
 }  // namespace
 
@@ -90,16 +95,24 @@ void eraseLine(int i) {
   --s.lineCount;
 }
 
+namespace {
+// The switch comes before the columns are chosen: a swap store that fails falls back to RAM, and
+// the strokes are then in their own table.
+bool switchStrokesIn(bool wanted) {
+  if (!wanted || settings.sharedBuffer != kTrue) return false;
+  memory::swapSets(1);
+  return true;
+}
+}  // namespace
+
 StrokeColumns::StrokeColumns(bool switchSets)
-    : shared(settings.sharedBuffer == kTrue),
-      switched(shared && switchSets),
+    : switched(switchStrokesIn(switchSets)),
+      shared(settings.sharedBuffer == kTrue),
       x1(shared ? lines.x1 : strokes.x1),
       y1(shared ? lines.y1 : strokes.y1),
       x2(shared ? lines.x2 : strokes.x2),
       y2(shared ? lines.y2 : strokes.y2),
-      layer(shared ? lines.layer : strokes.layer) {
-  if (switched) memory::swapSets(1);
-}
+      layer(shared ? lines.layer : strokes.layer) {}
 
 StrokeColumns::~StrokeColumns() {
   if (switched) memory::swapSets(2);
@@ -135,6 +148,9 @@ bool unerase() {
 
 void clearDrawing() {
   auto& s = settings;
+  const bool shared = s.sharedBuffer == kTrue;
+  // The parked stroke set goes with the drawing; the store is set up afresh for the new one.
+  if (shared) memory::swapSets(4);
   s.lineCapacity = s.initialLineCapacity;
   s.textStrokeCapacity = s.sharedBuffer == kTrue ? s.lineCapacity : s.initialTextCapacity;
   createTables();
@@ -145,6 +161,7 @@ void clearDrawing() {
   s.referencePointY = 400;
   s.zoom = 1.0f;
   s.offsetX = s.offsetY = 0;
+  if (shared) memory::swapSets(3);
 }
 
 void scaleDrawing(float f) {

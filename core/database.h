@@ -87,8 +87,9 @@ extern Settings settings;
 constexpr int kMaxBlocks = 20;
 
 // The stroke columns wherever the memory method keeps them: their own table, or the shared line
-// columns, which stay switched to the stroke set for as long as this object lives.  Every reach into
-// the strokes outside the table's own code goes through it.
+// columns, which stay switched to the stroke set for as long as this object lives (the line set is
+// then parked: nothing may read the line columns as lines meanwhile).  Every reach into the strokes
+// outside the table's own code goes through it.  Switches nest: an inner one moves nothing.
 class StrokeColumns {
  public:
   // switchSets false: the caller already holds the stroke set switched in for a longer piece of work.
@@ -98,7 +99,7 @@ class StrokeColumns {
   StrokeColumns& operator=(const StrokeColumns&) = delete;
 
  private:
-  bool shared, switched;
+  bool switched, shared;
 
  public:
   std::vector<float>& x1;

@@ -12,8 +12,6 @@ std::vector<commands::Command> commandRows() {
       {.code = "LC", .title = "-Line Color", .run = plain<colours::lineColour>, .clearAfter = true},
       {.code = "CC", .title = "-Cursor Color", .run = plain<colours::cursorColour>, .clearAfter = true},
       {.code = "CA", .title = "-Calculator", .run = plain<calculator::runCalculator>, .clearAfter = true},
-      {.code = "CS", .title = "-Config Save"},
-      {.code = "CL", .title = "-Config Load"},
   };
 }
 

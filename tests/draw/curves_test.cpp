@@ -251,7 +251,8 @@ class CurveInAFullTable : public ::testing::Test {
  protected:
   void SetUp() override {
     db::settings = db::Settings{};
-    db::settings.lineCapacity = 50;
+    // The line table at its full size: the capacity manager has no room to give it.
+    db::settings.lineCapacity = db::settings.initialLineCapacity = 50;
     db::createTables();
     db::settings.currentColour = 12;
     platform::display::setMode(640, 480);

@@ -206,9 +206,11 @@ TEST(WindowMirror, HalfwayBetweenReferenceAndDestinationCutToThousandths) {
 
 TEST(WindowPasses, RunOverEveryTableAndNeverPastIt) {
   // A full stroke table and a full circle table refuse the copies that do not fit; the tables keep
-  // their capacity, and the line copies still land.
+  // their capacity, and the line copies still land.  A loaded block makes every request for room
+  // fail, so the stroke table cannot grow.
   freshTables();
   auto& s = db::settings;
+  s.blockCount = 1;
   db::appendLine(10, 10, 20, 10, 15, 1);
   for (int i = 1; i <= s.textStrokeCapacity; ++i) {
     db::strokes.x1[i] = 12;
@@ -480,15 +482,18 @@ TEST(WindowCopy, AFullTableStopsThePassAndSaysSo) {
     int lines, strokes, circles;
   };
   Drawing lines = nearlyFullLines(11998);  // 11999 lines: one copy fits
+  // 999 strokes: one copy fits.  The lines outside the window leave the capacity manager no 250 slots
+  // to move to the text, so the stroke table stays full.
   Drawing strokes;
+  strokes.lines.assign(11800, Row{500, 380, 520, 380, 15, 1});
   strokes.strokes.assign(998, Row{500, 380, 505, 385, 1});
-  strokes.strokes.push_back({110, 210, 115, 215, 1});  // 999 strokes: one copy fits
+  strokes.strokes.push_back({110, 210, 115, 215, 1});
   Drawing circles;
   circles.circles.assign(296, Row{500, 380, 3, 1});
   circles.circles.push_back({120, 200, 5, 1});  // 297 circles: two copies fit
   const Case cases[] = {
       {"lines", lines, "Out of memory for lines", 12000, 0, 0},
-      {"strokes", strokes, "Out of memory for text", 0, 1000, 0},
+      {"strokes", strokes, "Out of memory for text", 11800, 1000, 0},
       {"circles", circles, "Out of memory for circles", 0, 0, 299},
   };
   for (const auto& c : cases) {
