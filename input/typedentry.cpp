@@ -25,11 +25,11 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
   int counter = key.empty() ? 0 : 1;
   std::string pending;
   if (!prompt.empty() && prompt.back() == '=' && commandCode != "S") {
-    prompt.pop_back();
+    prompt.resize(prompt.size() - 1);
     buffer.clear();
     // The "=" that opened the entry is no character of it: Backspace stops at the prompt.
     counter = 0;
-    pending = "=";
+    pending.assign(1, '=');
   } else {
     showPrompt(prompt);
   }

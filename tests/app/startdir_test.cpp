@@ -39,7 +39,7 @@ TEST(StartDirectory, RelativeAndAbsoluteDirectoriesFindTheirOwnConfigFile) {
   std::filesystem::create_directories(s.path("sub/deeper"));
   s.writeFile("sub/deeper/config.fil", config);
   s.writeFile("events.txt", "key Enter\n");
-  for (const std::string dir : {std::string("sub/deeper"), std::string("./sub/../sub/deeper"), s.path("sub/deeper")}) {
+  for (const std::string& dir : {std::string("sub/deeper"), std::string("./sub/../sub/deeper"), s.path("sub/deeper")}) {
     const std::string dumpName = "d.json";
     ASSERT_EQ(runFrom(s, dir, dumpName), 0) << dir << ": " << s.readFile("err.txt");
     const auto d = replay::readJson(s.path(dumpName));

@@ -13,7 +13,9 @@ TEST(ConfigItems, NumbersTakeBlanksAndRoundToIntegers) {
   for (const auto& c : cases) {
     int v = -77;
     EXPECT_EQ(config::parseInteger(c.line, v), c.ok) << c.line;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.line;
+    }
   }
 }
 

@@ -80,11 +80,15 @@ TEST(LoadPlot, TheOldReadersLayout) {
     EXPECT_TRUE(hasText(shown, 10, 445, 15, "Loading, (T.PLT)"));
     EXPECT_TRUE(hasText(shown, 10, 445, 0, "Loading, (T.PLT)")) << "removed at the end";
     EXPECT_EQ(hasText(shown, 10, 445, 15, "Converting, (T.PLT)"), c.converted);
-    if (c.converted) EXPECT_TRUE(hasText(shown, 10, 445, 0, "Converting, (T.PLT)"));
+    if (c.converted) {
+      EXPECT_TRUE(hasText(shown, 10, 445, 0, "Converting, (T.PLT)"));
+    }
     EXPECT_FALSE(s.exists("workplt.plt")) << "the work file lives only while the command runs";
     EXPECT_EQ(r.dump["settings"]["drawingName"], "UNTITLED") << "a plot is not a drawing of that name";
     EXPECT_EQ(r.dump["settings"]["drawingChanged"], -1);
-    if (r.dump["lineCount"] > 0) EXPECT_NE(r.dump["settings"]["zoom"], 1.0) << "fitted as ZA fits";
+    if (r.dump["lineCount"] > 0) {
+      EXPECT_NE(r.dump["settings"]["zoom"], 1.0) << "fitted as ZA fits";
+    }
   }
 }
 
@@ -333,7 +337,9 @@ TEST(Plot, EscapeOrARefusalWritesNothing) {
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 420, 14, "Plot to (H)PGL, (P)DF or (S)VG"));
     for (const char* ending : {".PLT", ".PDF", ".SVG"}) EXPECT_FALSE(anyFileEnding(s, ending)) << ending;
-    if (c.message) EXPECT_TRUE(hasText(replay::readTexts(s.path("end.json")), 10, 428, 14, c.message));
+    if (c.message) {
+      EXPECT_TRUE(hasText(replay::readTexts(s.path("end.json")), 10, 428, 14, c.message));
+    }
     EXPECT_EQ(r.dump["lineCount"], 1);
   }
 }

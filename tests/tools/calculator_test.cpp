@@ -269,7 +269,9 @@ std::string lastLine(const std::vector<replay::DrawnText>& texts, bool& found) {
       continue;
     }
     EXPECT_EQ(t.colour, 15) << t.text;
-    if (found) EXPECT_EQ(erased, line) << "the text shown before is the one taken away";
+    if (found) {
+      EXPECT_EQ(erased, line) << "the text shown before is the one taken away";
+    }
     line = t.text;
     found = true;
   }

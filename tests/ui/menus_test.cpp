@@ -337,7 +337,9 @@ TEST(PullDownMenu, ChainSurvivesAnEscapedMenu) {
   EXPECT_EQ(r.dump["lines"][0], nlohmann::json({100, 100, 300, 300, 15, 1}));
   const Screen a = replay::readPng(s.path("after.png"));
   for (int x = 1; x <= 638; ++x)
-    if (x != 320) EXPECT_EQ(a.at(x, 14), 15) << "frame at column " << x;
+    if (x != 320) {
+      EXPECT_EQ(a.at(x, 14), 15) << "frame at column " << x;
+    }
 }
 
 // A code typed while the pointer rests on the lit bar or in the side strip is not lost: it runs
