@@ -132,7 +132,13 @@ void BM_GrowStrokes(benchmark::State& state) {
 void BM_MemcpyGrowBytes(benchmark::State& state) {
   std::vector<char> from(kGrowBytes, 1), to(kGrowBytes, 0);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kGrowBytes);
+    // Both buffers are made to look used from outside, or the copy of a constant buffer into one
+    // nobody reads is taken away altogether.
+    char* source = from.data();
+    char* target = to.data();
+    benchmark::DoNotOptimize(source);
+    benchmark::DoNotOptimize(target);
+    std::memcpy(target, source, kGrowBytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kGrowBytes));
