@@ -5,10 +5,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "ui/commands.h"
 #include "blocks/blockcommands.h"
 #include "core/database.h"
-#include "ui/menus.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/linetool.h"
@@ -18,6 +16,7 @@
 #include "files/pointdata.h"
 #include "files/recovery.h"
 #include "files/script.h"
+#include "input/commandline.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/backend.h"
@@ -27,8 +26,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "text/font.h"
-#include "input/commandline.h"
-#include "input/commandline.h"
+#include "ui/commands.h"
+#include "ui/menus.h"
 #include "ui/statusfields.h"
 
 namespace files {
