@@ -54,10 +54,11 @@ void swapStoreFailed(int code) {
 void installCommands() {
   std::vector<commands::Command> table;
   // A row whose handler is not built yet shows its title and does nothing else.
-  for (auto rows : {ui::commandRows(), draw::commandRows(), draw::curveRows(), draw::shapeRows(), edit::objectEditRows(),
-                    edit::windowRows(), edit::cornerRows(), text::commandRows(), dimension::measureRows(),
-                    dimension::dimensionRows(), blocks::blockRows(), files::commandRows(), files::plotRows(),
-                    files::scriptRows(), files::dxfRows(), tools::commandRows(), tools::layerRows(), tools::configRows()})
+  for (auto rows : {ui::commandRows(), draw::commandRows(), draw::curveRows(), draw::shapeRows(),
+                    edit::objectEditRows(), edit::windowRows(), edit::cornerRows(), text::commandRows(),
+                    dimension::measureRows(), dimension::dimensionRows(), blocks::blockRows(),
+                    files::commandRows(), files::plotRows(), files::scriptRows(), files::dxfRows(),
+                    tools::commandRows(), tools::layerRows(), tools::configRows()})
     table.insert(table.end(), rows.begin(), rows.end());
   commands::installCommands(std::move(table));
   commands::usePointerTool(linetool::asPointerTool());
