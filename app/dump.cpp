@@ -9,6 +9,7 @@
 
 #include "core/calculatordisplay.h"
 #include "core/database.h"
+#include "core/memory.h"
 #include "draw/linetool.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -74,6 +75,8 @@ std::string journalHex() {
 }  // namespace
 
 std::string drawingJson() {
+  // A dump may be taken between two keys of text entry, with the stroke set in the shared columns.
+  const memory::LineSetResident linesBack;
   const auto& s = db::settings;
   std::ostringstream o;
   o << "{\n";

@@ -84,7 +84,12 @@ void BM_MemcpySwapBytes(benchmark::State& state) {
   const std::size_t bytes = swapBytes(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   std::vector<char> from(bytes, 1), to(bytes, 0);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
+    // As for the move's yardstick: both buffers look used from outside, so the copy stays.
+    char* source = from.data();
+    char* target = to.data();
+    benchmark::DoNotOptimize(source);
+    benchmark::DoNotOptimize(target);
+    std::memcpy(target, source, bytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ int slotsIn(const Column& c, int count) { return std::clamp(count, 0, static_cas
 
 enum class Resident { Lines, Strokes, Neither };
 
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using SwapFile = std::unique_ptr<std::FILE, CloseFile>;
+
 struct EmsSet {
   std::vector<int> handles;
   int count = -1;  // slots it holds; -1 when nothing is parked
@@ -64,7 +70,9 @@ struct Store {
   // The stroke set may run over them while it is switched in, so they are kept aside meanwhile.
   std::array<Column, 5> above;
   EmsSet emsLines, emsStrokes;
-  std::string linePath, strokePath;  // host paths, fixed when the store is prepared
+  // Open from the preparing of the store on: the names a later CL reads change nothing, and a
+  // switch costs no more than its reads and writes.
+  SwapFile lineFile, strokeFile;
   int savedLines = -1, savedStrokes = -1;  // savedLineCount, savedTextCount; -1 not written yet
   std::uint64_t lineDigest = 0, strokeDigest = 0;
 };
@@ -168,63 +176,55 @@ bool writeBlock(std::FILE* file, const float* values, std::size_t n) {
 }
 
 // Writes the set's blocks from the start of the file, which is rewritten in place: never recreated,
-// never truncated (one that went missing is made again).
+// never truncated.
 template <std::size_t N>
-int writeSet(const std::string& path, const std::array<Column*, N>& columns, int count) {
+int writeSet(const SwapFile& file, const std::array<Column*, N>& columns, int count) {
   if (const int injected = f::injectedWriteError()) return injected;
-  std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
-  if (!file) return openError();
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  int result = f::kOk;
+  if (!file || std::fseek(file.get(), 0, SEEK_SET) != 0) return f::kAccessDenied;
   for (const Column* c : columns)
-    if (!writeBlock(file, c->data() + 1, static_cast<std::size_t>(slotsIn(*c, count)))) {
-      result = f::kDiskFull;
-      break;
-    }
-  if (std::fclose(file) != 0 && result == f::kOk) result = f::kDiskFull;
-  return result;
+    if (!writeBlock(file.get(), c->data() + 1, static_cast<std::size_t>(slotsIn(*c, count)))) return f::kDiskFull;
+  return f::kOk;
 }
 
 // Reads `count` slots of each block; the blocks are `blockSlots` long, the count they were written with.
 template <std::size_t N>
-int readSet(const std::string& path, const std::array<Column*, N>& columns, int count, int blockSlots) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+int readSet(const SwapFile& file, const std::array<Column*, N>& columns, int count, int blockSlots) {
   if (!file) return f::kFileNotFound;
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  int result = f::kOk;
-  for (std::size_t k = 0; k < N && result == f::kOk; ++k) {
+  for (std::size_t k = 0; k < N; ++k) {
     Column& c = *columns[k];
     const auto n = static_cast<std::size_t>(slotsIn(c, count));
     const long at = static_cast<long>(k) * blockSlots * static_cast<long>(sizeof(float));
-    if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(c.data() + 1, sizeof(float), n, file) != n) result = kPastEnd;
-    else toLittleEndian(c.data() + 1, n);
+    if (std::fseek(file.get(), at, SEEK_SET) != 0 || std::fread(c.data() + 1, sizeof(float), n, file.get()) != n)
+      return kPastEnd;
+    toLittleEndian(c.data() + 1, n);
   }
-  std::fclose(file);
-  return result;
+  return f::kOk;
 }
 
 // A swap file that exists is taken as it is; a missing one is created at its full size at once, so
 // that later writes never need room the disk may no longer have.
-int reserve(const std::string& dosName, int blocks, std::string& hostPath) {
-  hostPath.clear();
+int reserve(const std::string& dosName, int blocks, SwapFile& file) {
+  file.reset();
   if (dosName.empty()) return f::kPathNotFound;
+  std::string hostPath;
   if (auto existing = f::findExisting(dosName)) {
     hostPath = *existing;
-    return f::kOk;
+  } else {
+    int error = f::kOk;
+    hostPath = f::pathForCreate(dosName, &error);
+    if (hostPath.empty()) return error != f::kOk ? error : f::kPathNotFound;
+    if (const int injected = f::injectedWriteError()) return injected;
+    SwapFile made(std::fopen(hostPath.c_str(), "wb"));
+    if (!made) return openError();
+    const std::vector<float> zeros(static_cast<std::size_t>(std::max(1, settings.initialLineCapacity)), 0.0f);
+    for (int k = 0; k < blocks; ++k)
+      if (std::fwrite(zeros.data(), sizeof(float), zeros.size(), made.get()) != zeros.size()) return f::kDiskFull;
+    if (std::fclose(made.release()) != 0) return f::kDiskFull;
   }
-  int error = f::kOk;
-  hostPath = f::pathForCreate(dosName, &error);
-  if (hostPath.empty()) return error != f::kOk ? error : f::kPathNotFound;
-  if (const int injected = f::injectedWriteError()) return injected;
-  std::FILE* file = std::fopen(hostPath.c_str(), "wb");
+  file.reset(std::fopen(hostPath.c_str(), "r+b"));
   if (!file) return openError();
-  const std::vector<float> zeros(static_cast<std::size_t>(std::max(1, settings.initialLineCapacity)), 0.0f);
-  int result = f::kOk;
-  for (int k = 0; k < blocks && result == f::kOk; ++k)
-    if (std::fwrite(zeros.data(), sizeof(float), zeros.size(), file) != zeros.size()) result = f::kDiskFull;
-  if (std::fclose(file) != 0 && result == f::kOk) result = f::kDiskFull;
-  return result;
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  return f::kOk;
 }
 
 // ---- The slots above the line count ----
@@ -266,7 +266,7 @@ void fallBackToRam() {
     for (std::size_t k = 0; k < from.size(); ++k)
       std::copy_n(from[k]->begin() + 1, slotsIn(*from[k], t), into[k]->begin() + 1);
   } else if (disk) {
-    if (t > 0 && st.savedStrokes > 0) readSet(st.strokePath, into, std::min(t, st.savedStrokes), st.savedStrokes);
+    if (t > 0 && st.savedStrokes > 0) readSet(st.strokeFile, into, std::min(t, st.savedStrokes), st.savedStrokes);
   } else {
     unpark(st.emsStrokes, into, t);
   }
@@ -274,7 +274,7 @@ void fallBackToRam() {
     if (st.resident == Resident::Strokes) putAbove(st.linesParked);
     if (disk) {
       if (st.linesParked > 0 && st.savedLines > 0)
-        readSet(st.linePath, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines);
+        readSet(st.lineFile, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines);
     } else {
       unpark(st.emsLines, lineSet(), st.linesParked);
     }
@@ -305,7 +305,7 @@ void switchStrokesIn() {
   if (disk) {
     const std::uint64_t now = digest(lineSet(), lines);
     if (s.drawingChanged == db::kTrue || (lines > 0 && lines != st.savedLines) || now != st.lineDigest) {
-      if (const int e = writeSet(st.linePath, lineSet(), lines)) return fail(e);
+      if (const int e = writeSet(st.lineFile, lineSet(), lines)) return fail(e);
       st.savedLines = lines;
       st.lineDigest = now;
       s.drawingChanged = db::kFalse;
@@ -318,7 +318,7 @@ void switchStrokesIn() {
   const int t = slotsIn(db::lines.x1, s.textStrokeCount);
   if (disk) {
     if (t > 0 && st.savedStrokes > 0)
-      if (const int e = readSet(st.strokePath, strokesInLineColumns(), std::min(t, st.savedStrokes), st.savedStrokes))
+      if (const int e = readSet(st.strokeFile, strokesInLineColumns(), std::min(t, st.savedStrokes), st.savedStrokes))
         return fail(e);
   } else if (!unpark(st.emsStrokes, strokesInLineColumns(), t)) {
     return fail(kOutOfMemory);
@@ -333,7 +333,7 @@ void switchLinesBack() {
   if (disk) {
     const std::uint64_t now = digest(strokesInLineColumns(), t);
     if (s.drawingChanged == db::kTrue || (t > 0 && t != st.savedStrokes) || now != st.strokeDigest) {
-      if (const int e = writeSet(st.strokePath, strokesInLineColumns(), t)) return fail(e);
+      if (const int e = writeSet(st.strokeFile, strokesInLineColumns(), t)) return fail(e);
       st.savedStrokes = t;
       st.strokeDigest = now;
       s.drawingChanged = db::kFalse;
@@ -345,7 +345,7 @@ void switchLinesBack() {
   st.resident = Resident::Lines;
   if (disk) {
     if (st.linesParked > 0 && st.savedLines > 0)
-      if (const int e = readSet(st.linePath, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines))
+      if (const int e = readSet(st.lineFile, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines))
         return fail(e);
   } else if (!unpark(st.emsLines, lineSet(), st.linesParked)) {
     return fail(kOutOfMemory);
@@ -359,8 +359,8 @@ void prepare() {
   release(st.emsStrokes);
   st = Store{};
   if (s.diskSwap == db::kTrue) {
-    if (const int e = reserve(s.lineSwapFile, 6, st.linePath)) return fail(e);
-    if (const int e = reserve(s.textSwapFile, 5, st.strokePath)) return fail(e);
+    if (const int e = reserve(s.lineSwapFile, 6, st.lineFile)) return fail(e);
+    if (const int e = reserve(s.textSwapFile, 5, st.strokeFile)) return fail(e);
   } else if (!park(st.emsStrokes, strokesInLineColumns(), 0)) {
     fail(kOutOfMemory);
   }
@@ -373,7 +373,7 @@ void parkLinesAlone() {
   st.linesParked = lines;
   if (s.diskSwap == db::kTrue) {
     if (lines > 0) {
-      if (const int e = writeSet(st.linePath, lineSet(), lines)) return fail(e);
+      if (const int e = writeSet(st.lineFile, lineSet(), lines)) return fail(e);
       st.savedLines = lines;
       st.lineDigest = digest(lineSet(), lines);
     }
@@ -389,7 +389,7 @@ void bringLinesBack() {
   st.resident = Resident::Lines;
   if (s.diskSwap == db::kTrue) {
     if (st.linesParked > 0 && st.savedLines > 0)
-      if (const int e = readSet(st.linePath, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines))
+      if (const int e = readSet(st.lineFile, lineSet(), std::min(st.linesParked, st.savedLines), st.savedLines))
         fail(e);
   } else if (!unpark(st.emsLines, lineSet(), st.linesParked)) {
     fail(kOutOfMemory);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "files/messagearea.h"
+#include "files/nameentry.h"
 #include "core/database.h"
 #include "core/memory.h"
 #include "core/numbertext.h"
@@ -28,40 +30,6 @@ namespace {
 namespace d = platform::display;
 namespace pf = platform::files;
 using db::settings;
-
-std::string waitKey() {
-  for (;;) {
-    const std::string k = input::readKey();
-    if (!k.empty()) return k;
-  }
-}
-
-void say(int x, int y, const std::string& text, int colour) {
-  d::setWriteMode(d::WriteMode::Replace);
-  d::text(x, y, text, colour);
-}
-
-void pointerToMiddle() {
-  auto& s = settings;
-  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
-  input::readPointer();
-  s.buttonState = 0;
-  input::updateReadout();
-}
-
-// A name error, as the drawing save shows it.
-void nameError(const std::string& message) {
-  input::beepShort();
-  input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
-  input::readKey();
-}
-
-bool legalBareName(const std::string& bare) {
-  static const std::string kOthers = "0123456789_-";
-  return std::all_of(bare.begin(), bare.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
-  });
-}
 
 bool hasDirectory(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "files/messagearea.h"
+#include "files/nameentry.h"
 #include "blocks/blockcommands.h"
 #include "core/database.h"
 #include "core/numbertext.h"
@@ -34,41 +36,6 @@ namespace files {
 namespace {
 namespace d = platform::display;
 using db::settings;
-
-std::string waitKey() {
-  for (;;) {
-    const std::string k = input::readKey();
-    if (!k.empty()) return k;
-  }
-}
-
-void say(int x, int y, const std::string& text, int colour) {
-  d::setWriteMode(d::WriteMode::Replace);
-  d::text(x, y, text, colour);
-}
-
-void pointerToMiddle() {
-  const auto& s = settings;
-  auto& st = db::settings;
-  input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
-  input::readPointer();
-  st.buttonState = 0;
-  input::updateReadout();
-}
-
-// A name error: beep, the message for 4 seconds (or until a key), then it is removed.
-void nameError(const std::string& message) {
-  input::beepShort();
-  input::flashMessage(10, settings.commandLineY + 16, message, 14, 4);
-  input::readKey();
-}
-
-bool legalBareName(const std::string& bare) {
-  static const std::string kOthers = "0123456789_-";
-  return std::all_of(bare.begin(), bare.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
-  });
-}
 
 // What a failed save shows; the drawing and the old file are kept (the DOS program ended here).
 void saveFailed(int code) {

@@ -6,6 +6,7 @@
 
 #include "ui/commands.h"
 #include "core/database.h"
+#include "core/memory.h"
 #include "ui/menus.h"
 #include "ui/statusfields.h"
 #include "core/numbertext.h"
@@ -72,6 +73,8 @@ void tick() {
 
 bool writeRecoveryFiles(bool beforeOutsideProgram) {
   namespace f = platform::files;
+  // It may run between two keys of text entry, with the stroke set in the shared columns.
+  const memory::LineSetResident linesBack;
   const std::string w = workPrefix();
   // The work file first: the marker only ever points at a complete one.
   if (f::writeAtomic(w + "plotwork.fil", drawingfile::writeRestoreFile()) != f::kOk) return false;

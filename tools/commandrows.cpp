@@ -1,4 +1,4 @@
-// The utility commands' rows: colours, the calculator and the configuration commands.
+// The utility commands' rows: colours and the calculator.
 #include "tools/commandrows.h"
 
 #include "tools/calculator.h"

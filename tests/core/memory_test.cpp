@@ -687,8 +687,9 @@ TEST(SwapFiles, AnUnchangedSetIsNotWrittenAgain) {
 
 namespace {
 
-// The shipped configuration with item 5 (the memory method) set.
-std::string configWithMethod(int method) {
+// The shipped configuration with item 5 (the memory method) set, and item 27 (the text swap file)
+// when one is given.
+std::string configWithMethod(int method, const std::string& textSwapFile = "") {
   std::ifstream in(std::string(KORVANE_DATA_DIR) + "/config.fil", std::ios::binary);
   std::stringstream b;
   b << in.rdbuf();
@@ -697,6 +698,7 @@ std::string configWithMethod(int method) {
   std::istringstream all(b.str());
   while (std::getline(all, line)) lines.push_back(line);
   lines[4] = " " + std::to_string(method) + " \r";
+  if (!textSwapFile.empty()) lines[26] = textSwapFile + "\r";
   std::string out;
   for (const auto& l : lines) out += l + "\n";
   return out;
@@ -822,15 +824,15 @@ TEST(MemoryMethods, AFullStrokeTableTakesItsRoomFromTheLinesUnlessABlockIsLoaded
 }
 
 TEST(MemoryMethods, ASwapFileThatCannotBeWrittenEndsTheRunWithTheDrawingKept) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full, a file whose disk is always full";
   Session s;
-  s.writeFile("config.fil", configWithMethod(2));
-  // A directory where the text file should be: found at start, it cannot be written.
-  std::filesystem::create_directories(s.path("TEXT.SWP"));
+  // The text swap file on a full disk: it opens, and the first write of the stroke set fails.
+  s.writeFile("config.fil", configWithMethod(2, "\\dev\\full"));
   const std::string drawing = "key Enter\n" + replay::click(100, 100) + replay::click(200, 150) +
                               "click middle 200 150\n" + "type TP\n" + replay::click(120, 300) + "type KEPT\nkey Esc\n";
   const auto r = s.run(drawing + "key Enter\n" + replay::move(300, 300));
   EXPECT_EQ(r.status, 1) << r.errors;
-  EXPECT_NE(r.output.find("fix problem and restart program"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DISK IS FULL\nfix problem and restart program"), std::string::npos) << r.output;
   ASSERT_TRUE(s.exists("chaiback"));
   ASSERT_TRUE(s.exists("plotwork.fil"));
 
@@ -845,4 +847,26 @@ TEST(MemoryMethods, ASwapFileThatCannotBeWrittenEndsTheRunWithTheDrawingKept) {
   ASSERT_GT(expected.dump["textStrokeCount"], 8);
   EXPECT_EQ(back.dump["lines"], expected.dump["lines"]);
   EXPECT_EQ(back.dump["strokes"], expected.dump["strokes"]);
+}
+
+TEST(MemoryMethods, ASwapFileThatCannotBeOpenedEndsTheStart) {
+  struct Case {
+    const char* name;
+    std::string textSwapFile;
+    bool directory;
+    const char* line;
+  } cases[] = {
+      {"a directory in its place", "TEXT.SWP", true, "Error 75 Occured"},
+      {"a directory that does not exist", "NODIR\\TEXT.SWP", false, "PATH NOT FOUND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.writeFile("config.fil", configWithMethod(2, c.textSwapFile));
+    if (c.directory) std::filesystem::create_directories(s.path(c.textSwapFile));
+    const auto r = s.run("key Enter\n" + replay::move(300, 300));
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_NE(r.output.find(std::string(c.line) + "\nfix problem and restart program"), std::string::npos) << r.output;
+    EXPECT_FALSE(s.exists("chaiback")) << "nothing drawn, nothing to keep";
+  }
 }
