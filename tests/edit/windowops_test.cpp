@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/littleendian.h"
 #include "core/database.h"
 #include "edit/windowops.h"
 #include "edit/windowselect.h"
 #include "platform/display.h"
+#include "support/drawing.h"
 #include "support/replay.h"
 
 using replay::click;
@@ -22,54 +22,10 @@ using replay::texts;
 
 namespace {
 
-using Row = std::vector<float>;  // one slot as the dump lists it
-
-// A drawing written in the integer-led record layout: loading it leaves zoom 1 and offsets 0, so
-// world units are screen pixels and every click below is an exact world point.
-struct Drawing {
-  std::vector<Row> lines;    // x1, y1, x2, y2, attr, layer
-  std::vector<Row> strokes;  // x1, y1, x2, y2, layer
-  std::vector<Row> circles;  // cx, cy, radius, layer
-
-  std::string bytes() const {
-    std::string f;
-    const auto putInt = [&](int v) { f += le::Writer().i16(v).str(); };
-    const auto putFloat = [&](float v) { f += le::Writer().f32(v).str(); };
-    putInt(24000);
-    putInt(1);
-    putInt(static_cast<int>(lines.size()));
-    for (int k = 0; k < 4; ++k) putFloat(0);
-    for (const auto& l : lines)
-      for (float v : {l[4], l[0], l[1], l[2], l[3], l[5]}) putFloat(v);
-    putInt(static_cast<int>(strokes.size()));
-    for (const auto& t : strokes)
-      for (float v : t) putFloat(v);
-    putInt(static_cast<int>(circles.size()));
-    for (const auto& c : circles) {
-      putFloat(c[0]);
-      putFloat(c[1]);
-      putFloat(c[2]);
-      putInt(static_cast<int>(c[3]));
-    }
-    return f;
-  }
-};
-
-// Start-up, the drawing loaded by a typed name, and a repaint to show it.
-std::string load(const Session& s, const Drawing& d) {
-  s.writeFile("W.DWG", d.bytes());
-  return "key Enter\ntype DL\ntype w\nkey Enter\ntype RD\n";
-}
-
-std::vector<Row> rows(const nlohmann::json& table) {
-  std::vector<Row> out;
-  for (const auto& r : table) {
-    Row row;
-    for (const auto& v : r) row.push_back(v.get<float>());
-    out.push_back(row);
-  }
-  return out;
-}
+using replay::Drawing;
+using replay::load;
+using replay::Row;
+using replay::rows;
 
 int countOf(const std::vector<Row>& table, const Row& row) {
   int n = 0;
