@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/display.h"
+#include "support/drawing.h"
 #include "support/replay.h"
 
 namespace {
@@ -23,17 +24,7 @@ using replay::click;
 using replay::move;
 using replay::Session;
 
-// The shipped configuration with the line colour (item 6) 12, so that shapes can be told from the
-// rubber shapes (7) and the small crosshair (item 8), which crosses nothing that is checked.
-void writeConfig(const Session& s) {
-  const std::vector<std::string> items = {" 0 ", " 0 ", " 640 ", " 480 ", " 0 ", " 12 ", " 14 ", " 0 ", " 8 ", " 1 ",
-                                          " 1 ", "FIF", " 2 ",   " 0 ",   " 0 ", " 0 ",  " 0 ",  " 3 ", " 3 ", " 0 ",
-                                          "-1 ", "",    "",      "",      "",    "L",    "T",    "",    "ZA",  "ZW",
-                                          "ZL",  "PA",  "RD",    "ER",    "UE",  "TP",   "DS",   "DL"};
-  std::string config;
-  for (const auto& i : items) config += i + "\r\n";
-  s.writeFile("config.fil", config);
-}
+using replay::writeConfig;
 
 const std::string kPark = "move 600 390\n";
 

@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "input/pointer.h"
 #include "platform/display.h"
+#include "support/drawing.h"
 #include "support/replay.h"
 
 namespace {
@@ -18,16 +19,7 @@ using replay::click;
 using replay::move;
 using replay::Session;
 
-// The shipped configuration with the line colour (item 6) 12 and the small crosshair (item 8).
-void writeConfig(const Session& s) {
-  const std::vector<std::string> items = {" 0 ", " 0 ", " 640 ", " 480 ", " 0 ", " 12 ", " 14 ", " 0 ", " 8 ", " 1 ",
-                                          " 1 ", "FIF", " 2 ",   " 0 ",   " 0 ", " 0 ",  " 0 ",  " 3 ", " 3 ", " 0 ",
-                                          "-1 ", "",    "",      "",      "",    "L",    "T",    "",    "ZA",  "ZW",
-                                          "ZL",  "PA",  "RD",    "ER",    "UE",  "TP",   "DS",   "DL"};
-  std::string config;
-  for (const auto& i : items) config += i + "\r\n";
-  s.writeFile("config.fil", config);
-}
+using replay::writeConfig;
 
 const std::string kPark = "move 600 390\n";
 

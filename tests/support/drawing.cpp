@@ -24,6 +24,16 @@ std::string load(const Session& s, const Drawing& d) {
   return "key Enter\ntype DL\ntype w\nkey Enter\ntype RD\n";
 }
 
+void writeConfig(const Session& s) {
+  const std::vector<std::string> items = {" 0 ", " 0 ", " 640 ", " 480 ", " 0 ", " 12 ", " 14 ", " 0 ", " 8 ", " 1 ",
+                                          " 1 ", "FIF", " 2 ",   " 0 ",   " 0 ", " 0 ",  " 0 ",  " 3 ", " 3 ", " 0 ",
+                                          "-1 ", "",    "",      "",      "",    "L",    "T",    "",    "ZA",  "ZW",
+                                          "ZL",  "PA",  "RD",    "ER",    "UE",  "TP",   "DS",   "DL"};
+  std::string config;
+  for (const auto& i : items) config += i + "\r\n";
+  s.writeFile("config.fil", config);
+}
+
 std::vector<Row> rows(const nlohmann::json& table) {
   std::vector<Row> out;
   for (const auto& r : table) {

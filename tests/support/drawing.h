@@ -24,6 +24,10 @@ struct Drawing {
 // Writes the drawing as W.DWG; the events of start-up, loading it by a typed name and a repaint.
 std::string load(const Session& s, const Drawing& d);
 
+// The shipped configuration with the line colour (item 6) 12, so that stored lines can be told from
+// the rubber shapes (7), and the small crosshair (item 8), written as config.fil of the session.
+void writeConfig(const Session& s);
+
 // A table of the dump as rows of floats.
 std::vector<Row> rows(const nlohmann::json& table);
 
