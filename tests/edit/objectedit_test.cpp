@@ -18,7 +18,6 @@ namespace {
 using replay::click;
 using replay::move;
 using replay::Session;
-
 using replay::writeConfig;
 
 const std::string kPark = "move 600 390\n";
