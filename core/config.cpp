@@ -1,11 +1,11 @@
 // Reading and writing "config.fil": numbers in free format, strings up to a comma, two-character key codes.
 #include "core/config.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/database.h"
+#include "core/floattext.h"
 #include "core/numbertext.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -274,9 +274,7 @@ std::string numberItem(float value) {
   float back = 0;
   if (!parseNumber(text, back) || back != value) {
     // Seven digits do not always bring a single back: then as many as it takes.
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text = (value < 0 ? "" : " ") + std::string(digits, end);
+    text = (value < 0 ? "" : " ") + floattext::shortest(value);
   }
   return text + " ";
 }

@@ -8,7 +8,6 @@
 // Header only: the font tool is built without the program's libraries and uses it as well.
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/floattext.h"
 
 namespace le {
 
@@ -32,7 +33,7 @@ class Writer {
   }
   // The single's bit pattern as it is: -0.0, infinities and every NaN payload are kept.
   Writer& f32(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = floattext::bitCast<std::uint32_t>(value);
     for (int k = 0; k < 4; ++k) bytes_.push_back(static_cast<std::uint8_t>((bits >> (8 * k)) & 0xFFu));
     return *this;
   }
@@ -80,7 +81,7 @@ class Reader {
     if (b.empty()) return 0.0f;
     std::uint32_t bits = 0;
     for (int k = 3; k >= 0; --k) bits = (bits << 8) | b[static_cast<std::size_t>(k)];
-    return std::bit_cast<float>(bits);
+    return floattext::bitCast<float>(bits);
   }
   // Exactly `count` bytes, or an empty span when fewer are left.
   std::span<const std::uint8_t> raw(std::size_t count) { return take(count); }

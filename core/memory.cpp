@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/database.h"
+#include "core/floattext.h"
 #include "platform/display.h"
 #include "platform/ems.h"
 #include "platform/files.h"
@@ -99,7 +99,7 @@ std::uint64_t digest(const std::array<Column*, N>& set, int count) {
         weighted[k] += sum[k];
       }
     for (; i < n; ++i) {
-      sum[0] += std::bit_cast<std::uint32_t>(p[i]);
+      sum[0] += floattext::bitCast<std::uint32_t>(p[i]);
       weighted[0] += sum[0];
     }
     for (std::size_t k = 0; k < 8; ++k) result = (((result ^ sum[k]) * kPrime) ^ weighted[k]) * kPrime;
@@ -157,17 +157,20 @@ int openError() {
   return f::kAccessDenied;
 }
 
+// The swap files hold little-endian floats whatever the host (GCC and clang both say which it is).
+constexpr bool kBigEndianHost = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
 void toLittleEndian(float* values, std::size_t n) {
-  if constexpr (std::endian::native == std::endian::big) {
+  if constexpr (kBigEndianHost) {
     for (std::size_t i = 0; i < n; ++i) {
-      const auto b = std::bit_cast<std::uint32_t>(values[i]);
-      values[i] = std::bit_cast<float>((b >> 24) | ((b >> 8) & 0xFF00u) | ((b << 8) & 0xFF0000u) | (b << 24));
+      const auto b = floattext::bitCast<std::uint32_t>(values[i]);
+      values[i] = floattext::bitCast<float>((b >> 24) | ((b >> 8) & 0xFF00u) | ((b << 8) & 0xFF0000u) | (b << 24));
     }
   }
 }
 
 bool writeBlock(std::FILE* file, const float* values, std::size_t n) {
-  if constexpr (std::endian::native == std::endian::big) {
+  if constexpr (kBigEndianHost) {
     std::vector<float> swapped(values, values + n);
     toLittleEndian(swapped.data(), n);
     return std::fwrite(swapped.data(), sizeof(float), n, file) == n;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "draw/shapes.h"
+#include "core/floattext.h"
 #include "files/dxfwriter.h"
 
 namespace files::dxf {
@@ -48,8 +49,7 @@ double parseNumber(std::string_view v) {
   v = trim(v);
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   double out = 0;
-  const auto r = std::from_chars(v.data(), v.data() + v.size(), out);
-  if (r.ec != std::errc() || r.ptr != v.data() + v.size() || v.empty()) return std::nan("");
+  if (!floattext::parse(v, out)) return std::nan("");
   return out;
 }
 

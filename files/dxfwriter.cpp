@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 
 #include "core/database.h"
+#include "core/floattext.h"
 #include "platform/display.h"
 
 namespace files::dxf {
@@ -60,9 +60,7 @@ long distance(std::uint32_t a, std::uint32_t b) {
 // The shortest text that reads back as the same float, never in exponent form.
 std::string number(float v) {
   if (v == 0.0f || !std::isfinite(v)) return "0";
-  char buffer[64];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-  return std::string(buffer, r.ptr);
+  return floattext::shortestFixed(v);
 }
 
 class Out {

@@ -26,9 +26,26 @@ Window drawingAreaWindow();
 // (more than kLargestPageMm a side, or no drawing area at all).
 bool pageSize(const Window& window, double mmPerUnit, double& widthMm, double& heightMm);
 
+// How lines and circles look on paper, whoever writes the page.
+constexpr double kLineWidthMm = 0.25;
+constexpr double kDashMm = 1.5;       // dashes and gaps alike, as the screen's pattern alternates
+constexpr double kCentreDotMm = 0.2;  // the circle's centre pixel on paper
+
+// A colour on white paper as 0xRRGGBB: white becomes black.
+std::uint32_t paperRgb(int colour);
+
+// One path per colour and line type, in the order the colours first draw; colour 0 (black on the
+// screen's black) and colours outside the palette are left out.
+struct PagePath {
+  int colour = 0;
+  bool dashed = false;
+  std::vector<const plotfile::Segment*> segments;
+};
+std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments);
+
 // Draws the segments and circles inside the window onto one page: lines in their colours (white
 // becomes black on paper, colour 0 stays invisible as on the screen), dashed lines dashed, circles
-// with their centre dot.  Returns false when cairo could not make the page.
+// with their centre dot.  Returns false when the page could not be made.
 bool render(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 

@@ -2,11 +2,11 @@
 #include "files/pointdata.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "core/database.h"
+#include "core/floattext.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/linetool.h"
@@ -198,9 +198,7 @@ class Reader {
 // The shortest digits that read back to the same float: a file ST writes gives back the very
 // numbers of the drawing.
 std::string exactNumber(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return floattext::shortest(v);
 }
 
 std::string quoted(const std::string& record) { return "\"" + record + "\""; }

@@ -18,6 +18,11 @@ namespace {
 std::string gStart = ".";
 std::string gData = ".";
 int gInjected = 0;
+void (*gChangeListener)() = nullptr;
+
+void changed() {
+  if (gChangeListener) gChangeListener();
+}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -305,6 +310,7 @@ int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& 
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  changed();
   return kOk;
 }
 
@@ -337,13 +343,21 @@ int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& 
   return writeHostAtomic(hostPath, bytes, 0);
 }
 
-int removeHostFile(const std::string& hostPath) { return ::unlink(hostPath.c_str()) == 0 ? kOk : kFileNotFound; }
+int removeHostFile(const std::string& hostPath) {
+  if (::unlink(hostPath.c_str()) != 0) return kFileNotFound;
+  changed();
+  return kOk;
+}
 
 int remove(const std::string& dosName) {
   auto p = findExisting(dosName);
   if (!p) return kFileNotFound;
-  return ::unlink(p->c_str()) == 0 ? kOk : kAccessDenied;
+  if (::unlink(p->c_str()) != 0) return kAccessDenied;
+  changed();
+  return kOk;
 }
+
+void setChangeListener(void (*listener)()) { gChangeListener = listener; }
 
 void injectWriteError(int code) { gInjected = code; }
 int injectedWriteError() { return gInjected; }
@@ -387,6 +401,7 @@ bool RecordFile::write(int n, const std::vector<std::uint8_t>& record) {
   r.resize(static_cast<std::size_t>(length_), ' ');
   const bool ok = std::fwrite(r.data(), 1, r.size(), file_) == r.size();
   std::fflush(file_);
+  if (ok) changed();
   return ok;
 }
 

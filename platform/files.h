@@ -50,6 +50,10 @@ int readHostLines(const std::string& hostPath, std::vector<std::string>& lines);
 int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& bytes);
 int removeHostFile(const std::string& hostPath);
 
+// Called after every file the program wrote, replaced or removed (the browser copies its files to
+// lasting storage then).  Null, the default, calls nothing.
+void setChangeListener(void (*listener)());
+
 // Tests and --fail-writes: every later write fails with this DOS error (0 turns it off).
 void injectWriteError(int code);
 int injectedWriteError();

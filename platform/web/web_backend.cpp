@@ -1,0 +1,231 @@
+// The browser backend: presents the framebuffer on the page's canvas, takes the page's mouse and keys,
+// and gives the browser its turn whenever the program waits, so a polling loop never freezes the tab.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/display.h"
+#include "platform/files.h"
+
+// The page's side, in library.js.
+extern "C" {
+void korvaneWebInstallInput();
+void korvaneWebPresent(const std::uint32_t* rgba, int width, int height);
+int korvaneWebNextEvent(int* values);
+void korvaneWebTone(int frequency, int milliseconds);
+void korvaneWebClock(int* fields);
+void korvaneWebFinalFrame(const std::uint8_t* indices, int width, int height, int pitch);
+void korvaneWebFilesChanged();
+}
+
+namespace platform::web {
+namespace {
+
+// The browser paints at most once per display refresh; drawing more often only costs time.
+constexpr double kFrameIntervalMs = 16.0;
+// An idle poll hands the browser its turn for this long; input arrives during it.  After a while
+// without input the program's own timers (counted in minutes) are all that is left to notice.
+constexpr int kIdleSleepMs = 8;
+constexpr double kDrowsyAfterMs = 2000.0;
+constexpr int kDrowsyIdleSleepMs = 50;
+constexpr int kLongestWaitSliceMs = 50;
+// A replay runs as fast as it can, but lets the page paint and stay responsive this often.
+constexpr double kReplayBreathMs = 25.0;
+constexpr std::size_t kMaxPendingButtons = 16;
+
+// What the page's event queue delivers; the numbers are shared with library.js.
+enum EventKind { kNone = 0, kMove = 1, kButtons = 2, kCharacter = 3, kExtended = 4, kFunctionKey = 5, kCtrl = 6 };
+
+struct Page {
+  bool dirty = true;
+  double lastPresent = -1e9;
+  std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(static_cast<std::size_t>(display::kMaxWidth) * display::kMaxHeight);
+  bool inputSinceIdle = false;
+  double lastInput = 0;
+  int hostButtons = 0;
+  std::deque<int> pendingButtons;
+  bool buttonChangeUnseen = false;
+  double lastBreath = 0;
+};
+
+Page page;
+
+void presentNow() {
+  const int width = display::width(), height = display::height();
+  const std::uint8_t* frame = display::frame();
+  std::array<std::uint32_t, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = display::paletteRgb(c);
+    // The canvas takes bytes R, G, B, A in memory order.
+    colours[static_cast<std::size_t>(c)] = 0xff000000u | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff);
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = frame + static_cast<std::size_t>(y) * display::kMaxWidth;
+    std::uint32_t* out = page.rgba.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) out[x] = colours[in[x] & 15];
+  }
+  korvaneWebPresent(page.rgba.data(), width, height);
+  page.lastPresent = emscripten_get_now();
+  page.dirty = false;
+}
+
+void presentIfDue(bool ignoreRate = false) {
+  if (display::takeDirty()) page.dirty = true;
+  if (!page.dirty) return;
+  if (!ignoreRate && emscripten_get_now() - page.lastPresent < kFrameIntervalMs) return;
+  presentNow();
+}
+
+void hostButtonsBecome(int buttons) {
+  if (buttons == page.hostButtons) return;
+  page.hostButtons = buttons;
+  if (page.pendingButtons.size() >= kMaxPendingButtons) page.pendingButtons.clear();
+  page.pendingButtons.push_back(buttons);
+}
+
+// A quick click delivers press and release before the program reads the mouse again: each change
+// is handed over on its own mouse read, so the program still sees the press and then the release.
+void handOverButtons(Device device) {
+  auto& m = devices::mouse();
+  if (device == Device::Mouse) {
+    if (!page.buttonChangeUnseen && !page.pendingButtons.empty()) {
+      m.buttons = page.pendingButtons.front();
+      page.pendingButtons.pop_front();
+    }
+    page.buttonChangeUnseen = false;
+  } else if (!page.buttonChangeUnseen && !page.pendingButtons.empty()) {
+    m.buttons = page.pendingButtons.front();
+    page.pendingButtons.pop_front();
+    page.buttonChangeUnseen = true;
+  }
+}
+
+void takePageEvents() {
+  int v[3] = {0, 0, 0};
+  for (;;) {
+    const int kind = korvaneWebNextEvent(v);
+    if (kind == kNone) return;
+    page.inputSinceIdle = true;
+    switch (kind) {
+      case kMove: devices::moveMouseTo(v[0], v[1]); break;
+      case kButtons: hostButtonsBecome(v[0] & 7); break;
+      case kCharacter:
+        // Ctrl is the line tool's modifier, never a way to type.
+        if (!devices::keyboard().ctrl) devices::pressKey(std::string(1, static_cast<char>(v[0])));
+        break;
+      case kExtended: devices::pressKey(std::string(1, '\0') + static_cast<char>(v[0])); break;
+      case kFunctionKey: devices::pressFunctionKey(v[0]); break;
+      case kCtrl: devices::keyboard().ctrl = v[0] != 0; break;
+      default: break;
+    }
+  }
+}
+
+void pump(Device device) {
+  takePageEvents();
+  handOverButtons(device);
+  presentIfDue();
+}
+
+void idle() {
+  presentIfDue();
+  const bool buttonsWaiting = !page.pendingButtons.empty() && !page.buttonChangeUnseen;
+  const bool busy = page.inputSinceIdle || buttonsWaiting;
+  const double now = emscripten_get_now();
+  if (busy) page.lastInput = now;
+  page.inputSinceIdle = false;
+  if (!busy) emscripten_sleep(now - page.lastInput > kDrowsyAfterMs ? kDrowsyIdleSleepMs : kIdleSleepMs);
+  presentIfDue();
+}
+
+void wait(double seconds) {
+  const double deadline = emscripten_get_now() + (seconds > 0 ? seconds * 1000.0 : 0.0);
+  const auto& keys = devices::keyboard().queue;
+  for (;;) {
+    pump(Device::Keyboard);
+    if (!keys.empty()) return;
+    const double left = deadline - emscripten_get_now();
+    if (left <= 0) return;
+    emscripten_sleep(static_cast<unsigned>(left < kLongestWaitSliceMs ? left + 1 : kLongestWaitSliceMs));
+  }
+}
+
+// Fields: year, month, day, hour, minute, second, millisecond, in the browser's local time.
+std::array<int, 7> now() {
+  std::array<int, 7> f{};
+  korvaneWebClock(f.data());
+  return f;
+}
+
+std::string twoDigits(int v) {
+  char buf[12];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+void handOverFinalFrame() {
+  presentIfDue(true);
+  korvaneWebFinalFrame(display::frame(), display::width(), display::height(), display::kMaxWidth);
+}
+
+}  // namespace
+
+void start() {
+  korvaneWebInstallInput();
+  files::setChangeListener(korvaneWebFilesChanged);
+  page.lastInput = emscripten_get_now();
+  Backend b;
+  b.pump = pump;
+  b.idle = idle;
+  b.present = [] { presentIfDue(true); };
+  b.tone = korvaneWebTone;
+  b.secondsSinceMidnight = [] {
+    const auto f = now();
+    return f[3] * 3600.0 + f[4] * 60.0 + f[5] + f[6] / 1000.0;
+  };
+  b.dateText = [] {
+    const auto f = now();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", f[1], f[2], f[0]);
+    return std::string(buf);
+  };
+  b.timeText = [] {
+    const auto f = now();
+    return twoDigits(f[3]) + ":" + twoDigits(f[4]) + ":" + twoDigits(f[5]);
+  };
+  b.wait = wait;
+  b.shutdown = handOverFinalFrame;
+  useBackend(std::move(b));
+}
+
+void showReplay() {
+  files::setChangeListener(korvaneWebFilesChanged);
+  Backend& b = backend();
+  auto replayPump = b.pump;
+  b.pump = [replayPump](Device device) {
+    replayPump(device);
+    const double t = emscripten_get_now();
+    if (t - page.lastBreath < kReplayBreathMs) return;
+    presentIfDue(true);
+    emscripten_sleep(0);
+    page.lastBreath = emscripten_get_now();
+  };
+  b.present = [] { presentIfDue(true); };
+  b.tone = korvaneWebTone;
+  auto replayShutdown = b.shutdown;
+  b.shutdown = [replayShutdown] {
+    if (replayShutdown) replayShutdown();
+    handOverFinalFrame();
+  };
+}
+
+}  // namespace platform::web
