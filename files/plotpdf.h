@@ -49,4 +49,8 @@ std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments);
 bool render(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 
+// The same page written by our own hand, without cairo: what the browser build uses.
+bool renderPlain(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
+                 const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
+
 }  // namespace files::plotpdf
