@@ -28,6 +28,7 @@ set(KORVANE_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 target_link_options(korvane PRIVATE
   -sASYNCIFY                 # the program's polling loops yield to the browser in the platform's idle sleep
   -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_IMPORTS=[korvaneWebSleep]
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1

@@ -13,15 +13,38 @@ mergeInto(LibraryManager.library, {
                PageUp: 73, PageDown: 81, Insert: 82},
     control: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
     canvas: function() { return Module['canvas'] || document.getElementById('screen'); },
-    push: function(kind, a, b) { korvaneWeb.events.push([kind, a | 0, b | 0]); },
+    wake: null,     // ends the program's idle sleep early: input has come
+    push: function(kind, a, b) {
+      korvaneWeb.events.push([kind, a | 0, b | 0]);
+      if (korvaneWeb.wake) korvaneWeb.wake();
+    },
     // The screen pixel under a page position; outside the canvas the nearest edge pixel, as a DOS
     // mouse driver pins the pointer at the screen's edge.
     screenPoint: function(event) {
       var c = korvaneWeb.canvas();
       var r = c.getBoundingClientRect();
-      var x = Math.floor((event.clientX - r.left) * c.width / Math.max(1, r.width));
-      var y = Math.floor((event.clientY - r.top) * c.height / Math.max(1, r.height));
-      return [Math.min(Math.max(x, 0), c.width - 1), Math.min(Math.max(y, 0), c.height - 1)];
+      var sw = korvaneWeb.screenWidth, sh = korvaneWeb.screenHeight;
+      var x = Math.floor((event.clientX - r.left) * sw / Math.max(1, r.width));
+      var y = Math.floor((event.clientY - r.top) * sh / Math.max(1, r.height));
+      return [Math.min(Math.max(x, 0), sw - 1), Math.min(Math.max(y, 0), sh - 1)];
+    },
+    screenWidth: 640,
+    screenHeight: 480,
+    screen: null,   // the screen at one canvas pixel a screen pixel
+    factor: 1,      // the page's canvas holds the screen enlarged this many times
+    // Shows the screen on the page's canvas, enlarged by a whole factor without smoothing; the page
+    // then scales that to its size, so every screen pixel keeps an even block and only its edges blend.
+    show: function() {
+      var c = korvaneWeb.canvas(), s = korvaneWeb.screen;
+      if (!s) return;
+      var f = Math.max(1, Module['screenFactor'] || 1);
+      if (c.width !== s.width * f || c.height !== s.height * f) {
+        c.width = s.width * f;
+        c.height = s.height * f;
+      }
+      var g = c.getContext('2d');
+      g.imageSmoothingEnabled = false;
+      g.drawImage(s, 0, 0, c.width, c.height);
     },
     // Whether a key belongs to the page's own controls (a file name being typed), not the program.
     forPage: function(event) {
@@ -93,16 +116,39 @@ mergeInto(LibraryManager.library, {
 
   korvaneWebPresent__deps: ['$korvaneWeb'],
   korvaneWebPresent: function(rgba, width, height) {
-    var c = korvaneWeb.canvas();
-    if (c.width !== width || c.height !== height) {
-      c.width = width;
-      c.height = height;
-      korvaneWeb.image = null;
+    var s = korvaneWeb.screen;
+    if (!s || s.width !== width || s.height !== height) {
+      s = korvaneWeb.screen = document.createElement('canvas');
+      s.width = width;
+      s.height = height;
+      korvaneWeb.screenWidth = width;
+      korvaneWeb.screenHeight = height;
+      korvaneWeb.image = s.getContext('2d').createImageData(width, height);
       if (Module['onScreenSize']) Module['onScreenSize'](width, height);
     }
-    if (!korvaneWeb.image) korvaneWeb.image = c.getContext('2d').createImageData(width, height);
     korvaneWeb.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    c.getContext('2d').putImageData(korvaneWeb.image, 0, 0);
+    s.getContext('2d').putImageData(korvaneWeb.image, 0, 0);
+    korvaneWeb.show();
+  },
+
+  // The program's idle sleep: the page runs meanwhile, and the first input ends the sleep at once,
+  // so a long sleep costs no response time.
+  korvaneWebSleep__deps: ['$korvaneWeb'],
+  korvaneWebSleep: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (korvaneWeb.events.length) { setTimeout(wakeUp, 0); return; }
+      var done = false;
+      var timer = 0;
+      var finish = function() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        korvaneWeb.wake = null;
+        wakeUp();
+      };
+      korvaneWeb.wake = finish;
+      timer = setTimeout(finish, milliseconds);
+    });
   },
 
   korvaneWebNextEvent__deps: ['$korvaneWeb'],

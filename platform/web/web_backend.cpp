@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ void korvaneWebTone(int frequency, int milliseconds);
 void korvaneWebClock(int* fields);
 void korvaneWebFinalFrame(const std::uint8_t* indices, int width, int height, int pitch);
 void korvaneWebFilesChanged();
+void korvaneWebSleep(int milliseconds);  // ended early by the page's next input
 }
 
 namespace platform::web {
@@ -32,12 +34,13 @@ namespace {
 
 // The browser paints at most once per display refresh; drawing more often only costs time.
 constexpr double kFrameIntervalMs = 16.0;
-// An idle poll hands the browser its turn for this long; input arrives during it.  After a while
-// without input the program's own timers (counted in minutes) are all that is left to notice.
+// An idle poll hands the browser its turn for this long; input ends the sleep at once, so this only
+// bounds how late the program notices its own timers.  After a while without input those (counted
+// in minutes: the screen blanker, the recovery writes) are all that is left to notice.
 constexpr int kIdleSleepMs = 8;
 constexpr double kDrowsyAfterMs = 2000.0;
-constexpr int kDrowsyIdleSleepMs = 50;
-constexpr int kLongestWaitSliceMs = 50;
+constexpr int kDrowsyIdleSleepMs = 500;
+constexpr int kLongestWaitSliceMs = 500;
 // A replay runs as fast as it can, but lets the page paint and stay responsive this often.
 constexpr double kReplayBreathMs = 25.0;
 constexpr std::size_t kMaxPendingButtons = 16;
@@ -55,13 +58,23 @@ struct Page {
   std::deque<int> pendingButtons;
   bool buttonChangeUnseen = false;
   double lastBreath = 0;
+  std::vector<std::uint8_t> shown;  // the frame last presented, to skip frames that changed nothing
+  int shownWidth = 0, shownHeight = 0;
 };
 
 Page page;
 
+bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
+  return width == page.shownWidth && height == page.shownHeight &&
+         std::memcmp(frame, page.shown.data(), static_cast<std::size_t>(height) * display::kMaxWidth) == 0;
+}
+
 void presentNow() {
   const int width = display::width(), height = display::height();
   const std::uint8_t* frame = display::frame();
+  page.shown.assign(frame, frame + static_cast<std::size_t>(height) * display::kMaxWidth);
+  page.shownWidth = width;
+  page.shownHeight = height;
   std::array<std::uint32_t, 16> colours{};
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = display::paletteRgb(c);
@@ -82,6 +95,11 @@ void presentIfDue(bool ignoreRate = false) {
   if (display::takeDirty()) page.dirty = true;
   if (!page.dirty) return;
   if (!ignoreRate && emscripten_get_now() - page.lastPresent < kFrameIntervalMs) return;
+  // A crosshair drawn and taken back by exclusive-or leaves the frame as it was: no frame for that.
+  if (frameUnchanged(display::frame(), display::width(), display::height())) {
+    page.dirty = false;
+    return;
+  }
   presentNow();
 }
 
@@ -143,7 +161,7 @@ void idle() {
   const double now = emscripten_get_now();
   if (busy) page.lastInput = now;
   page.inputSinceIdle = false;
-  if (!busy) emscripten_sleep(now - page.lastInput > kDrowsyAfterMs ? kDrowsyIdleSleepMs : kIdleSleepMs);
+  if (!busy) korvaneWebSleep(now - page.lastInput > kDrowsyAfterMs ? kDrowsyIdleSleepMs : kIdleSleepMs);
   presentIfDue();
 }
 
@@ -155,7 +173,7 @@ void wait(double seconds) {
     if (!keys.empty()) return;
     const double left = deadline - emscripten_get_now();
     if (left <= 0) return;
-    emscripten_sleep(static_cast<unsigned>(left < kLongestWaitSliceMs ? left + 1 : kLongestWaitSliceMs));
+    korvaneWebSleep(static_cast<int>(left < kLongestWaitSliceMs ? left + 1 : kLongestWaitSliceMs));
   }
 }
 
