@@ -13,13 +13,23 @@ fi
 # Debian's emscripten runs its JavaScript tools with the system's node and its packaged modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="$(nproc)"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+# Each step is silent unless it fails; then its whole output is shown.
+quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "web/build.sh: failed: $*" >&2
+    exit 1
+  fi
+}
 
 # The shipped data files (text.fnt is compiled by the font tool) come from a native build.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target korvane_data -j"$jobs" >/dev/null
+quietly cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly cmake --build build --target korvane_data -j"$jobs"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKORVANE_WEB_DATA="$here/build/data" >/dev/null
-cmake --build build-web -j"$jobs" >/dev/null
+quietly emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKORVANE_WEB_DATA="$here/build/data"
+quietly cmake --build build-web -j"$jobs"
 
 mkdir -p "$out"
 cp build-web/korvane.js build-web/korvane.wasm build-web/korvane.data web/index.html "$out/"
