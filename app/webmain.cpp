@@ -8,6 +8,7 @@
 
 #include "app/dump.h"
 #include "app/startup.h"
+#include "files/recovery.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/ems.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     platform::web::showReplay();
   } else {
     platform::web::start();
+    platform::web::setUnsavedWorkQuery(recovery::hasUnsavedWork);
   }
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);

@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     control: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
     canvas: function() { return Module['canvas'] || document.getElementById('screen'); },
     wake: null,     // ends the program's idle sleep early: input has come
+    unsaved: false, // the drawing has work not yet saved
     push: function(kind, a, b) {
       korvaneWeb.events.push([kind, a | 0, b | 0]);
       if (korvaneWeb.wake) korvaneWeb.wake();
@@ -110,9 +111,18 @@ mergeInto(LibraryManager.library, {
       if (korvaneWeb.ctrl) { korvaneWeb.ctrl = false; korvaneWeb.push(6, 0, 0); }
       korvaneWeb.push(2, 0, 0);
     });
+    // Closing or reloading the page with unsaved work asks first, as QU does.
+    window.addEventListener('beforeunload', function(e) {
+      if (!korvaneWeb.unsaved) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
     c.tabIndex = 0;
     c.focus();
   },
+
+  korvaneWebUnsaved__deps: ['$korvaneWeb'],
+  korvaneWebUnsaved: function(unsaved) { korvaneWeb.unsaved = unsaved !== 0; },
 
   korvaneWebPresent__deps: ['$korvaneWeb'],
   korvaneWebPresent: function(rgba, width, height) {

@@ -27,6 +27,7 @@ void korvaneWebClock(int* fields);
 void korvaneWebFinalFrame(const std::uint8_t* indices, int width, int height, int pitch);
 void korvaneWebFilesChanged();
 void korvaneWebSleep(int milliseconds);  // ended early by the page's next input
+void korvaneWebUnsaved(int unsaved);
 }
 
 namespace platform::web {
@@ -60,6 +61,8 @@ struct Page {
   double lastBreath = 0;
   std::vector<std::uint8_t> shown;  // the frame last presented, to skip frames that changed nothing
   int shownWidth = 0, shownHeight = 0;
+  bool (*unsavedWork)() = nullptr;
+  int unsavedTold = -1;  // what the page was last told
 };
 
 Page page;
@@ -154,8 +157,17 @@ void pump(Device device) {
   presentIfDue();
 }
 
+void tellUnsavedWork() {
+  if (!page.unsavedWork) return;
+  const int unsaved = page.unsavedWork() ? 1 : 0;
+  if (unsaved == page.unsavedTold) return;
+  page.unsavedTold = unsaved;
+  korvaneWebUnsaved(unsaved);
+}
+
 void idle() {
   presentIfDue();
+  tellUnsavedWork();
   const bool buttonsWaiting = !page.pendingButtons.empty() && !page.buttonChangeUnseen;
   const bool busy = page.inputSinceIdle || buttonsWaiting;
   const double now = emscripten_get_now();
@@ -192,6 +204,7 @@ std::string twoDigits(int v) {
 
 void handOverFinalFrame() {
   presentIfDue(true);
+  korvaneWebUnsaved(0);  // the program has ended: nothing more it could save
   korvaneWebFinalFrame(display::frame(), display::width(), display::height(), display::kMaxWidth);
 }
 
@@ -224,6 +237,8 @@ void start() {
   b.shutdown = handOverFinalFrame;
   useBackend(std::move(b));
 }
+
+void setUnsavedWorkQuery(bool (*query)()) { page.unsavedWork = query; }
 
 void showReplay() {
   files::setChangeListener(korvaneWebFilesChanged);

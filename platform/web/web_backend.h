@@ -10,4 +10,8 @@ void start();
 // clock; frames go to the canvas as the replay runs and the page gets time to draw them.
 void showReplay();
 
+// Asked while the program idles: whether the drawing has unsaved work, so that the page can ask
+// before it is closed or reloaded (the browser gives no time to write anything then).
+void setUnsavedWorkQuery(bool (*query)());
+
 }  // namespace platform::web
