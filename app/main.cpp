@@ -17,6 +17,8 @@
 #include "platform/ems.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/png.h"
+#include "platform/record.h"
 #include "ui/mainloop.h"
 #ifdef KORVANE_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -26,15 +28,17 @@ namespace {
 
 const char* kUsage =
     "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
-    "               [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N] [--fail-writes CODE] [DIR]\n";
+    "               [--record FILE] [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N]\n"
+    "               [--fail-writes CODE] [DIR]\n";
 
 const char* kHelp =
     "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one).\n"
     "\n"
     "  --headless            no window: replay an events file with a virtual clock\n"
     "  --events FILE         the events to replay (with --headless)\n"
-    "  --screenshot FILE.png the screen when the replay ends (with --headless)\n"
-    "  --dump FILE.json      the drawing and settings when the replay ends (with --headless)\n"
+    "  --screenshot FILE.png the screen when the replay ends (with --headless or --record)\n"
+    "  --dump FILE.json      the drawing and settings when the replay ends (with --headless or --record)\n"
+    "  --record FILE         write the session as an events file that --headless --events replays\n"
     "  --ems-pages N         free 16-KB pages of the emulated expanded memory (default 256)\n"
     "  --no-ems              no expanded memory\n"
     "  --no-mouse            no mouse driver answers (the program refuses to start)\n"
@@ -63,6 +67,22 @@ std::string findDataDirectory() {
   return exe + "/data";
 }
 
+// A window session that is recorded leaves, when it ends, the same final files a replay of its
+// recording writes, so the two can be compared.
+void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string& dumpPath) {
+  if (screenshotPath.empty() && dumpPath.empty()) return;
+  auto& b = platform::backend();
+  b.shutdown = [closeBackend = std::move(b.shutdown), screenshotPath, dumpPath, written = false]() mutable {
+    if (!written) {
+      written = true;
+      if (!screenshotPath.empty() && !platform::writeScreenshot(screenshotPath))
+        std::fprintf(stderr, "korvane: cannot write %s\n", screenshotPath.c_str());
+      if (!dumpPath.empty() && platform::hooks().writeDump) platform::hooks().writeDump(dumpPath);
+    }
+    if (closeBackend) closeBackend();
+  };
+}
+
 bool parseInt(const char* s, int& v) {
   char* end = nullptr;
   const long n = std::strtol(s, &end, 10);
@@ -76,7 +96,7 @@ bool parseInt(const char* s, int& v) {
 int main(int argc, char** argv) {
   bool headless = false, noMouse = false, ems = true;
   int emsPages = 256, adapter = 9, failWrites = 0;
-  std::string eventsPath, screenshotPath, dumpPath, directory;
+  std::string eventsPath, screenshotPath, dumpPath, recordPath, directory;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -98,6 +118,7 @@ int main(int argc, char** argv) {
     else if (a == "--events") value(eventsPath);
     else if (a == "--screenshot") value(screenshotPath);
     else if (a == "--dump") value(dumpPath);
+    else if (a == "--record") value(recordPath);
     else if (a == "--ems-pages") intValue(emsPages);
     else if (a == "--no-ems") ems = false;
     else if (a == "--no-mouse") noMouse = true;
@@ -120,7 +141,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!headless && (!eventsPath.empty() || !screenshotPath.empty() || !dumpPath.empty())) {
+  // A recorded window session may leave its final screen and dump; events are for a replay only.
+  const bool finalFilesAllowed = headless || !recordPath.empty();
+  const bool finalFiles = !screenshotPath.empty() || !dumpPath.empty();
+  if (!headless && (!eventsPath.empty() || (finalFiles && !finalFilesAllowed))) {
     std::fprintf(stderr, "korvane: --events, --screenshot and --dump belong to a --headless replay\n%s", kUsage);
     return 2;
   }
@@ -162,6 +186,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: built without a window system; use --headless\n");
     return 1;
 #endif
+    writeFinalFilesAtExit(screenshotPath, dumpPath);
+  }
+  // Once the backend's clock runs and before the program takes its first input.
+  if (!recordPath.empty()) {
+    const std::string how = !headless           ? "in a window"
+                            : eventsPath.empty() ? "replaying no events"
+                                                 : "replaying " + eventsPath;
+    platform::record::start(recordPath, std::string("korvane ") + KORVANE_VERSION + ", " + how);
   }
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);

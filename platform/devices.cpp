@@ -10,6 +10,7 @@
 #include "platform/ems.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/record.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,7 @@ Backend& backend() { return gBackend; }
 ProgramHooks& hooks() { return gHooks; }
 
 [[noreturn]] void exitProgram(int status) {
+  record::programEnds(status);
   if (gBackend.shutdown) gBackend.shutdown();
   std::exit(status);
 }
@@ -61,6 +63,7 @@ void requestClose() { gCloseRequested = true; }
 bool takeCloseRequest() {
   const bool requested = gCloseRequested;
   gCloseRequested = false;
+  if (requested) record::closeTaken();
   return requested;
 }
 
@@ -77,6 +80,7 @@ bool reset() {
   m.minY = 0;
   m.maxX = 639;
   m.maxY = 479;
+  record::mouseReset();
   return true;
 }
 
@@ -89,13 +93,20 @@ void read(int& x, int& y, int& buttons) {
   x = m.x;
   y = m.y;
   buttons = m.buttons;
+  record::mouseRead(x, y, buttons);
 }
 
-int lastButtons() { return devices::mouse().buttons; }
+int lastButtons() {
+  // A backend may hand a button change over on a keyboard poll: this is where the program sees it.
+  const int buttons = devices::mouse().buttons;
+  record::buttonsSeen(buttons);
+  return buttons;
+}
 
 void setPosition(int x, int y) {
   devices::moveMouseTo(x, y);
   devices::mouse().moved = false;  // the program moved it: not a user movement
+  record::pointerPlaced(devices::mouse().x, devices::mouse().y);
 }
 
 void setLimitsX(int minX, int maxX) {
@@ -103,6 +114,7 @@ void setLimitsX(int minX, int maxX) {
   m.minX = std::min(minX, maxX);
   m.maxX = std::max(minX, maxX);
   m.x = std::clamp(m.x, m.minX, m.maxX);
+  record::limitsChanged(m.minX, m.maxX, m.minY, m.maxY);
 }
 
 void setLimitsY(int minY, int maxY) {
@@ -110,6 +122,7 @@ void setLimitsY(int minY, int maxY) {
   m.minY = std::min(minY, maxY);
   m.maxY = std::max(minY, maxY);
   m.y = std::clamp(m.y, m.minY, m.maxY);
+  record::limitsChanged(m.minX, m.maxX, m.minY, m.maxY);
 }
 
 // Pixels are mapped from the host pointer directly; the ratios only matter to a relative mouse.
@@ -130,6 +143,7 @@ std::string readKey() {
   }
   std::string key = k.queue.front();
   k.queue.pop_front();
+  record::keyRead(key);
   return key;
 }
 
@@ -137,7 +151,11 @@ void programFunctionKey(int n, const std::string& text) {
   if (n >= 1 && n <= 10) devices::keyboard().functionKeys[n] = text;
 }
 
-bool ctrlHeld() { return devices::keyboard().ctrl; }
+bool ctrlHeld() {
+  const bool held = devices::keyboard().ctrl;
+  record::ctrlSeen(held);
+  return held;
+}
 }  // namespace keyboard
 
 namespace clock {
@@ -149,6 +167,7 @@ double secondsSinceMidnight() {
 }
 void waitSeconds(int seconds) {
   if (backend().wait) backend().wait(seconds);
+  record::timedWaitEnded();
 }
 }  // namespace clock
 

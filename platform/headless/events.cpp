@@ -2,10 +2,13 @@
 #include "platform/headless/events.h"
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/record.h"
 
 namespace platform::headless {
 namespace {
@@ -51,20 +54,10 @@ int buttonBit(const std::string& name) {
   return 0;
 }
 
-// Named keys and the characters or extended codes they deliver.
+// Named keys and the characters or extended codes they deliver.  The names are the recorder's, so
+// that every key a recording writes reads back as the same key.
 bool namedKey(const std::string& name, Event& e) {
-  static const struct {
-    const char* name;
-    const char* key;
-    int scan;
-  } kKeys[] = {{"Esc", "\x1b", 0},   {"Enter", "\r", 0},  {"Backspace", "\b", 0}, {"Space", " ", 0},
-               {"Delete", nullptr, 83}, {"Up", nullptr, 72}, {"Down", nullptr, 80},
-               {"Left", nullptr, 75},   {"Right", nullptr, 77}};
-  for (const auto& k : kKeys)
-    if (name == k.name) {
-      e.key = k.key ? std::string(k.key) : std::string(1, '\0') + static_cast<char>(k.scan);
-      return true;
-    }
+  if (record::keyForName(name, e.key)) return true;
   if (name.size() >= 2 && name[0] == 'F') {
     int n = 0;
     if (parseInt(name.substr(1), n) && n >= 1 && n <= 10) {
@@ -79,12 +72,49 @@ bool namedKey(const std::string& name, Event& e) {
   return false;
 }
 
+// A field of fixed width made of digits only.
+bool digitsField(const std::string& s, std::size_t from, std::size_t width, int& v) {
+  if (from + width > s.size()) return false;
+  v = 0;
+  for (std::size_t i = from; i < from + width; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+// "MM-DD-YYYY", a day the calendar has, as the program's DATE texts write it.
+bool parseDate(const std::string& s, Event& e) {
+  if (s.size() != 10 || s[2] != '-' || s[5] != '-') return false;
+  if (!digitsField(s, 0, 2, e.month) || !digitsField(s, 3, 2, e.day) || !digitsField(s, 6, 4, e.year)) return false;
+  using namespace std::chrono;
+  return year_month_day{year{e.year}, month{static_cast<unsigned>(e.month)}, day{static_cast<unsigned>(e.day)}}.ok();
+}
+
+// "HH:MM:SS" with an optional fraction of a second, a time the day has.
+bool parseTimeOfDay(const std::string& s, double& seconds) {
+  int h = 0, m = 0, sec = 0;
+  if (s.size() < 8 || s[2] != ':' || s[5] != ':') return false;
+  if (!digitsField(s, 0, 2, h) || !digitsField(s, 3, 2, m) || !digitsField(s, 6, 2, sec)) return false;
+  if (h > 23 || m > 59 || sec > 59) return false;
+  double fraction = 0;
+  if (s.size() > 8) {
+    if (s[8] != '.' || s.size() == 9) return false;
+    for (std::size_t i = 9; i < s.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    fraction = std::strtod(s.c_str() + 8, nullptr);
+  }
+  seconds = h * 3600.0 + m * 60.0 + sec + fraction;
+  return true;
+}
+
 }  // namespace
 
 bool parseEvents(const std::string& text, std::vector<Event>& events, std::string& error) {
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
+  const std::size_t before = events.size();
   auto fail = [&](const std::string& why) {
     error = "events line " + std::to_string(lineNo) + ": " + why + ": " + raw;
     return false;
@@ -146,10 +176,17 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
       if (!a.empty()) return fail("expected close alone");
       e.kind = Event::Kind::Close;
       events.push_back(e);
-    } else if (word == "wait") {
+    } else if (word == "wait" || word == "waited") {
       if (a.size() != 1 || !parseSeconds(a[0], e.seconds))
-        return fail("expected wait SECONDS, from 0 to 10000000");
-      e.kind = Event::Kind::Wait;
+        return fail("expected " + word + " SECONDS, from 0 to 10000000");
+      e.kind = word == "wait" ? Event::Kind::Wait : Event::Kind::Waited;
+      events.push_back(e);
+    } else if (word == "clock") {
+      // Where the virtual clock starts: it cannot move once the program has been handed anything.
+      if (events.size() != before) return fail("clock must come before every other event");
+      if (a.size() != 2 || !parseDate(a[0], e) || !parseTimeOfDay(a[1], e.seconds))
+        return fail("expected clock MM-DD-YYYY HH:MM:SS, a day and a time that exist");
+      e.kind = Event::Kind::Clock;
       events.push_back(e);
     } else if (word == "signal") {
       static const struct {

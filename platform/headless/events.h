@@ -6,7 +6,7 @@
 namespace platform::headless {
 
 struct Event {
-  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal };
+  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal, Clock, Waited };
   Kind kind;
   int line = 0;       // line of the events file, for messages
   int x = 0, y = 0;   // Move
@@ -14,7 +14,8 @@ struct Event {
   std::string key;    // Key: the key as the keyboard delivers it ("" for a function key)
   int functionKey = 0;  // Key: 1..10 for F1..F10
   bool down = false;  // Ctrl
-  double seconds = 0; // Wait: a finite number in [0, kLongestWaitSeconds]
+  double seconds = 0; // Wait, Waited: a finite number in [0, kLongestWaitSeconds]; Clock: the time of day
+  int year = 0, month = 0, day = 0;  // Clock: the date, a day of the calendar
   std::string path;   // Screenshot, Dump, Texts
   int signal = 0;     // Signal: the signal number raised in the program
 };

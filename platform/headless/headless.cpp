@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -21,7 +22,8 @@ struct Replay {
   std::size_t next = 0;
   Options options;
   long stalls = 0;
-  double virtualSeconds = 9 * 3600.0;  // the virtual day starts at 09:00:00
+  double virtualSeconds = 9 * 3600.0;  // since the start day's midnight: 09:00:00 unless a clock line says
+  std::chrono::sys_days startDay = std::chrono::year{2000} / 1 / 1;
   bool finished = false;
   bool signalRaised = false;  // the program gets a poll to notice it
   double waitRemaining = -1;  // of the wait event being taken; -1 when none
@@ -120,6 +122,11 @@ void pump(Device device) {
     return;
   }
   const Event& e = replay.events[replay.next];
+  // Only a timed wait of the program takes this one.
+  if (e.kind == Event::Kind::Waited) {
+    stalled();
+    return;
+  }
   // Time is passing, or an event waits for the other device's poll: no input on this poll.
   if (e.kind == Event::Kind::Wait || e.kind == Event::Kind::Screenshot || e.kind == Event::Kind::Dump ||
       e.kind == Event::Kind::Texts || e.kind == Event::Kind::Signal)
@@ -168,10 +175,28 @@ std::string two(int v) {
   return buf;
 }
 
+// The virtual date: the start day, and one more for every midnight the virtual clock has passed.
+std::string virtualDate() {
+  using namespace std::chrono;
+  const year_month_day d{replay.startDay + days{static_cast<long>(std::floor(replay.virtualSeconds / 86400.0))}};
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%02u-%02u-%04d", static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()),
+                static_cast<int>(d.year()));
+  return buf;
+}
+
 }  // namespace
 
 void start(std::vector<Event> events, Options options) {
   replay = Replay{};
+  // The parser lets a clock line stand only before every other event.
+  if (!events.empty() && events.front().kind == Event::Kind::Clock) {
+    const Event& c = events.front();
+    using namespace std::chrono;
+    replay.startDay = year{c.year} / month{static_cast<unsigned>(c.month)} / day{static_cast<unsigned>(c.day)};
+    replay.virtualSeconds = c.seconds;
+    events.erase(events.begin());
+  }
   // Recording every text drawn costs memory on a long replay; only a script that asks for them pays.
   display::keepDrawnTexts(std::any_of(events.begin(), events.end(),
                                       [](const Event& e) { return e.kind == Event::Kind::Texts; }));
@@ -183,7 +208,7 @@ void start(std::vector<Event> events, Options options) {
   b.present = [] {};
   b.tone = [](int, int) {};
   b.secondsSinceMidnight = [] { return std::fmod(replay.virtualSeconds, 86400.0); };
-  b.dateText = [] { return std::string("01-01-2000"); };
+  b.dateText = virtualDate;
   b.timeText = [] {
     const int s = static_cast<int>(std::fmod(replay.virtualSeconds, 86400.0));
     return two(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
@@ -192,8 +217,15 @@ void start(std::vector<Event> events, Options options) {
     while (takeInstant()) {
     }
     if (replay.next >= replay.events.size()) finish();
-    // A key ends the wait, and so does the close request, which the program must answer soon.
     const Event::Kind next = replay.events[replay.next].kind;
+    // A recording says how long each timed wait lasted, however it ended.
+    if (next == Event::Kind::Waited) {
+      replay.virtualSeconds += replay.events[replay.next].seconds;
+      ++replay.next;
+      replay.stalls = 0;
+      return;
+    }
+    // A key ends the wait, and so does the close request, which the program must answer soon.
     if (next == Event::Kind::Key || next == Event::Kind::Close) return;
     replay.virtualSeconds += seconds;
   };
