@@ -26,6 +26,15 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVAN
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+echo "== the web build in headless Chromium"
+if command -v em++ >/dev/null && command -v chromium >/dev/null; then
+  web/build.sh build-web/site >/dev/null
+  /usr/bin/python3 tests/web/browser_selftest.py
+  /usr/bin/python3 tests/web/web_test.py --site build-web/site --korvane build/korvane
+else
+  echo "skipped: the web tests need emscripten and chromium (Debian packages emscripten, chromium)"
+fi
+
 if [ -x .ci/fuzz.sh ] && command -v clang++ >/dev/null; then
   echo "== short fuzz run of the drawing reader"
   .ci/fuzz.sh 60

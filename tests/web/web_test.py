@@ -106,10 +106,21 @@ def run_web(page, base, name):
             "dump": json.loads(result["dump"])}
 
 
-def differing_pixels(a, b):
+def save_pgm(shot, path):
+    """A screen as a grey picture (index * 17), for looking at a failure."""
+    with open(path, "wb") as f:
+        f.write(b"P5 %d %d 255\n" % (shot["width"], shot["height"]) + bytes(v * 17 for v in shot["pixels"]))
+
+
+def differing_pixels(a, b, name=None):
     if (a["width"], a["height"]) != (b["width"], b["height"]):
         return [("size", (a["width"], a["height"]), (b["width"], b["height"]))]
     w = a["width"]
+    keep = os.environ.get("KORVANE_WEB_KEEP")
+    if name and keep and a["pixels"] != b["pixels"]:
+        os.makedirs(keep, exist_ok=True)
+        save_pgm(a, os.path.join(keep, name + "-native.pgm"))
+        save_pgm(b, os.path.join(keep, name + "-web.pgm"))
     return [(i % w, i // w, a["pixels"][i], b["pixels"][i])
             for i in range(len(a["pixels"])) if a["pixels"][i] != b["pixels"][i]]
 
@@ -126,6 +137,59 @@ def differing_tables(a, b):
         else:
             out.append(k)
     return out
+
+
+# Input as the page's own listeners receive it: events on the canvas and the window, at the page
+# position of a screen pixel's centre.
+PAGE_INPUT = """(function () {
+  var c = document.getElementById('screen');
+  function at(type, x, y, buttons) {
+    var r = c.getBoundingClientRect(), w = Module.korvaneWeb.screenWidth, h = Module.korvaneWeb.screenHeight;
+    return new MouseEvent(type, {clientX: r.left + (x + 0.5) * r.width / w,
+                                 clientY: r.top + (y + 0.5) * r.height / h, buttons: buttons, bubbles: true});
+  }
+  window.testMove = function (x, y) { window.dispatchEvent(at('mousemove', x, y, 0)); };
+  window.testPress = function (x, y) { c.dispatchEvent(at('mousedown', x, y, 1)); };
+  window.testRelease = function (x, y) { window.dispatchEvent(at('mouseup', x, y, 0)); };
+  window.testKey = function (k) { window.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true})); };
+  return true;
+})()"""
+
+
+def interactive(page, steps):
+    """Plays (kind, ...) steps into the live page a tenth of a second apart, as a quick user would."""
+    page.wait_for("window.Module && Module.calledRun && Module.korvaneWeb ? true : null", 120)
+    page.evaluate(PAGE_INPUT)
+    time.sleep(0.5)
+    for step in steps:
+        if step[0] == "click":
+            x, y = step[1], step[2]
+            for call in (f"testMove({x},{y})", f"testPress({x},{y})", f"testRelease({x},{y})"):
+                page.evaluate(call)
+                time.sleep(0.1)
+        elif step[0] == "move":
+            page.evaluate(f"testMove({step[1]},{step[2]})")
+        elif step[0] == "type":
+            for ch in step[1]:
+                page.evaluate(f"testKey({json.dumps(ch)})")
+                time.sleep(0.05)
+        else:
+            page.evaluate(f"testKey({json.dumps(step[1])})")
+        time.sleep(0.1)
+
+
+def as_events(steps):
+    lines = []
+    for step in steps:
+        if step[0] == "click":
+            lines.append(f"click left {step[1]} {step[2]}")
+        elif step[0] == "move":
+            lines.append(f"move {step[1]} {step[2]}")
+        elif step[0] == "type":
+            lines.append(f"type {step[1]}")
+        else:
+            lines.append(f"key {step[1]}")
+    return "\n".join(lines) + "\n"
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -170,7 +234,7 @@ def main():
                 out = tempfile.mkdtemp(dir=work)
                 native = run_native(args.korvane, REPLAYS[name], out, os.path.join(out, "start"))
                 web = run_web(page, base, name)
-                diff = differing_pixels(native, web)
+                diff = differing_pixels(native, web, name)
                 check(not diff, f"{name}: the page's final screen equals the native one "
                                 f"({len(diff)} pixels differ{', first ' + str(diff[:5]) if diff else ''})")
                 tables = differing_tables(native, web)
@@ -200,6 +264,41 @@ def main():
         with browser.Browser(profile) as page:
             again = run_web(page, base, "load.events")
             check(again["dump"]["lines"] == saved["dump"]["lines"], "a new browser on the same profile loads it too")
+
+        # A user at the page: draws and saves, reloads the page, loads the drawing and quits.
+        lines = [("key", "Enter"), ("click", 150, 300), ("click", 150, 150), ("click", 400, 150), ("key", "Escape")]
+        save = [("type", "DS"), ("type", "plan"), ("key", "Enter"), ("move", 300, 250)]
+        draw = lines + save
+        reopen = [("key", "Enter"), ("type", "DL"), ("type", "plan"), ("key", "Enter"),
+                  ("type", "QU"), ("type", "N"), ("type", "Q")]
+        out = tempfile.mkdtemp(dir=work)
+        for name, steps in (("draw", draw), ("reopen", reopen)):
+            with open(os.path.join(out, name + ".events"), "w") as f:
+                f.write(as_events(steps).replace("key Escape", "key Esc"))
+        run_native(args.korvane, os.path.join(out, "draw.events"), out, os.path.join(out, "start"))
+        native = run_native(args.korvane, os.path.join(out, "reopen.events"), out, os.path.join(out, "start"))
+        with browser.Browser(os.path.join(work, "profile-c")) as page:
+            # Room for the screen at twice its size: every screen pixel is then a whole block of the page.
+            page.set_viewport(1400, 1000)
+            page.open(f"{base}/index.html")
+            interactive(page, lines)
+            check(page.wait_for("Module.korvaneWeb.unsaved", 10) is True,
+                  "with lines not yet saved the page asks before it is closed")
+            interactive(page, save)
+            check(page.wait_for("Module.korvaneWeb.unsaved === false", 10) is True, "once saved it no longer asks")
+            page.wait_for("(function(){try{return FS.readdir('/korvane').indexOf('PLAN.DWG')>=0}catch(e){return null}})()",
+                          30)
+            page.reload()
+            interactive(page, reopen)
+            result = json.loads(page.wait_for(
+                "window.korvaneResult ? JSON.stringify(window.korvaneResult) : null", 60))
+            check(result.get("status") == 0, f"QU, N and Q end the page's program ({result.get('status')})")
+            web = {"width": result.get("width"), "height": result.get("height"),
+                   "pixels": base64.b64decode(result.get("screen") or "")}
+            diff = differing_pixels(native, web, "reopen")
+            check(not diff, f"after a reload the page shows the saved drawing as the native program does "
+                            f"({len(diff)} pixels differ{', first ' + str(diff[:5]) if diff else ''})")
+            check(any(v != 0 for v in web["pixels"][640 * 100:640 * 300]), "the drawing area is not empty")
         server.shutdown()
         print(f"web tests took {time.monotonic() - started:.1f} s")
     finally:
