@@ -163,17 +163,10 @@ int main(int argc, char** argv) {
 
   if (headless) {
     std::vector<platform::headless::Event> events;
-    if (!eventsPath.empty()) {
-      std::vector<std::uint8_t> bytes;
-      if (platform::files::readHostFile(eventsPath, bytes) != platform::files::kOk) {
-        std::fprintf(stderr, "korvane: cannot read %s\n", eventsPath.c_str());
-        return 2;
-      }
-      std::string error;
-      if (!platform::headless::parseEvents(std::string(bytes.begin(), bytes.end()), events, error)) {
-        std::fprintf(stderr, "korvane: %s: %s\n", eventsPath.c_str(), error.c_str());
-        return 2;
-      }
+    std::string error;
+    if (!eventsPath.empty() && !platform::headless::readEventsFile(eventsPath, events, error)) {
+      std::fprintf(stderr, "korvane: %s\n", error.c_str());
+      return 2;
     }
     platform::headless::Options options;
     options.screenshotPath = screenshotPath;

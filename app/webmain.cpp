@@ -1,7 +1,6 @@
 // Korvane in a browser page: the page mounts the lasting storage and hands over what to run.
 //   korvane [--events FILE] [--dump FILE.json] [--screenshot FILE.png] DIR
 // Without --events the user draws in the page; with it the page plays that replay on the virtual clock.
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,15 +37,10 @@ int main(int argc, char** argv) {
   platform::hooks().writeDump = [](const std::string& path) { dump::writeDump(path); };
 
   if (!eventsPath.empty()) {
-    std::vector<std::uint8_t> bytes;
-    if (platform::files::readHostFile(eventsPath, bytes) != platform::files::kOk) {
-      std::fprintf(stderr, "korvane: cannot read %s\n", eventsPath.c_str());
-      return 2;
-    }
     std::vector<platform::headless::Event> events;
     std::string error;
-    if (!platform::headless::parseEvents(std::string(bytes.begin(), bytes.end()), events, error)) {
-      std::fprintf(stderr, "korvane: %s: %s\n", eventsPath.c_str(), error.c_str());
+    if (!platform::headless::readEventsFile(eventsPath, events, error)) {
+      std::fprintf(stderr, "korvane: %s\n", error.c_str());
       return 2;
     }
     platform::headless::Options options;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/record.h"
 
 namespace platform::headless {
@@ -208,6 +209,19 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
     } else {
       return fail("unknown event");
     }
+  }
+  return true;
+}
+
+bool readEventsFile(const std::string& hostPath, std::vector<Event>& events, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (files::readHostFile(hostPath, bytes) != files::kOk) {
+    error = "cannot read " + hostPath;
+    return false;
+  }
+  if (!parseEvents(std::string(bytes.begin(), bytes.end()), events, error)) {
+    error = hostPath + ": " + error;
+    return false;
   }
   return true;
 }

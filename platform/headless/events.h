@@ -26,5 +26,7 @@ constexpr double kLongestWaitSeconds = 1e7;
 
 // Parses the events text; on a malformed line returns false with `error` naming the line.
 bool parseEvents(const std::string& text, std::vector<Event>& events, std::string& error);
+// Reads and parses an events file (a host path); on failure `error` says what, naming the file.
+bool readEventsFile(const std::string& hostPath, std::vector<Event>& events, std::string& error);
 
 }  // namespace platform::headless

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/buttonhandover.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/sdl/letterbox.h"
@@ -41,8 +41,6 @@ constexpr int kLongestWaitSliceMs = 50;
 // Asking the X server for events costs a dozen system calls, and the program polls several devices
 // in a row: one look per this interval is plenty, anything newer is taken by the next poll.
 constexpr auto kPumpInterval = std::chrono::microseconds(1000);
-// Button changes kept for a program that is not reading the mouse just now.
-constexpr std::size_t kMaxPendingButtons = 16;
 
 struct Gui {
   bool open = false;
@@ -64,9 +62,7 @@ struct Gui {
   // Input.
   bool inputSinceIdle = false;
   SteadyClock::time_point lastInput{};
-  int hostButtons = 0;                 // the buttons as the host reports them right now
-  std::deque<int> pendingButtons;      // button states the program has not been given yet
-  bool buttonChangeUnseen = false;     // a change was given but no mouse read has returned it yet
+  ButtonHandover buttons;
   int lastX = 0, lastY = 0;            // devices::mouse() position after our last move or warp
   bool cursorHidden = false;
   unsigned closeRequests = 0;          // close requests seen, so a timed wait can end on one
@@ -250,32 +246,6 @@ int dosButton(Uint8 button) {
   }
 }
 
-void hostButtonsBecome(int buttons) {
-  if (buttons == gui.hostButtons) return;
-  gui.hostButtons = buttons;
-  if (gui.pendingButtons.size() >= kMaxPendingButtons) gui.pendingButtons.clear();
-  gui.pendingButtons.push_back(buttons);
-}
-
-// The program sees the buttons only when it reads the mouse, and a touchpad tap delivers press and
-// release together.  So button changes are handed over one per mouse read: a click shorter than
-// one poll is still seen as a press and then a release.
-void handOverButtons(Device device) {
-  auto& m = devices::mouse();
-  if (device == Device::Mouse) {
-    // This read returns whatever an earlier pump gave; only when that was nothing may it take more.
-    if (!gui.buttonChangeUnseen && !gui.pendingButtons.empty()) {
-      m.buttons = gui.pendingButtons.front();
-      gui.pendingButtons.pop_front();
-    }
-    gui.buttonChangeUnseen = false;
-  } else if (!gui.buttonChangeUnseen && !gui.pendingButtons.empty()) {
-    m.buttons = gui.pendingButtons.front();
-    gui.pendingButtons.pop_front();
-    gui.buttonChangeUnseen = true;
-  }
-}
-
 // ---- Keyboard -----------------------------------------------------------------------------------
 
 std::string extendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
@@ -383,7 +353,7 @@ void windowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys and buttons let go in another window never reach us.
       devices::keyboard().ctrl = false;
-      hostButtonsBecome(0);
+      gui.buttons.hostBecomes(0);
       break;
     default:
       break;
@@ -401,7 +371,7 @@ void handle(const SDL_Event& e) {
       const int bit = dosButton(e.button.button);
       if (bit == 0) break;
       pointerAt(e.button.x, e.button.y);
-      hostButtonsBecome(e.type == SDL_MOUSEBUTTONDOWN ? (gui.hostButtons | bit) : (gui.hostButtons & ~bit));
+      gui.buttons.hostBecomes(e.type == SDL_MOUSEBUTTONDOWN ? (gui.buttons.host | bit) : (gui.buttons.host & ~bit));
       gui.inputSinceIdle = true;
       break;
     }
@@ -456,7 +426,7 @@ void pump(Device device) {
   if (!gui.open) return;
   followProgramPointer();
   drainEvents();
-  handOverButtons(device);
+  gui.buttons.handOver(device);
   presentIfDue();
 }
 
@@ -464,8 +434,7 @@ void idle() {
   if (!gui.open) return;
   presentIfDue();
   // Right after input the program is likely busy answering it: poll again at once.
-  const bool buttonsWaiting = !gui.pendingButtons.empty() && !gui.buttonChangeUnseen;
-  const bool busy = gui.inputSinceIdle || buttonsWaiting;
+  const bool busy = gui.inputSinceIdle || gui.buttons.waiting();
   const auto now = SteadyClock::now();
   if (busy) gui.lastInput = now;
   gui.inputSinceIdle = false;
@@ -522,7 +491,7 @@ void hideWindow() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   devices::keyboard().ctrl = false;
-  hostButtonsBecome(0);
+  gui.buttons.hostBecomes(0);
 }
 
 void showWindow() {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/buttonhandover.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -44,7 +44,6 @@ constexpr int kDrowsyIdleSleepMs = 500;
 constexpr int kLongestWaitSliceMs = 500;
 // A replay runs as fast as it can, but lets the page paint and stay responsive this often.
 constexpr double kReplayBreathMs = 25.0;
-constexpr std::size_t kMaxPendingButtons = 16;
 
 // What the page's event queue delivers; the numbers are shared with library.js.
 enum EventKind { kNone = 0, kMove = 1, kButtons = 2, kCharacter = 3, kExtended = 4, kFunctionKey = 5, kCtrl = 6 };
@@ -55,9 +54,7 @@ struct Page {
   std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(static_cast<std::size_t>(display::kMaxWidth) * display::kMaxHeight);
   bool inputSinceIdle = false;
   double lastInput = 0;
-  int hostButtons = 0;
-  std::deque<int> pendingButtons;
-  bool buttonChangeUnseen = false;
+  ButtonHandover buttons;
   double lastBreath = 0;
   std::vector<std::uint8_t> shown;  // the frame last presented, to skip frames that changed nothing
   int shownWidth = 0, shownHeight = 0;
@@ -106,30 +103,6 @@ void presentIfDue(bool ignoreRate = false) {
   presentNow();
 }
 
-void hostButtonsBecome(int buttons) {
-  if (buttons == page.hostButtons) return;
-  page.hostButtons = buttons;
-  if (page.pendingButtons.size() >= kMaxPendingButtons) page.pendingButtons.clear();
-  page.pendingButtons.push_back(buttons);
-}
-
-// A quick click delivers press and release before the program reads the mouse again: each change
-// is handed over on its own mouse read, so the program still sees the press and then the release.
-void handOverButtons(Device device) {
-  auto& m = devices::mouse();
-  if (device == Device::Mouse) {
-    if (!page.buttonChangeUnseen && !page.pendingButtons.empty()) {
-      m.buttons = page.pendingButtons.front();
-      page.pendingButtons.pop_front();
-    }
-    page.buttonChangeUnseen = false;
-  } else if (!page.buttonChangeUnseen && !page.pendingButtons.empty()) {
-    m.buttons = page.pendingButtons.front();
-    page.pendingButtons.pop_front();
-    page.buttonChangeUnseen = true;
-  }
-}
-
 void takePageEvents() {
   int v[3] = {0, 0, 0};
   for (;;) {
@@ -138,7 +111,7 @@ void takePageEvents() {
     page.inputSinceIdle = true;
     switch (kind) {
       case kMove: devices::moveMouseTo(v[0], v[1]); break;
-      case kButtons: hostButtonsBecome(v[0] & 7); break;
+      case kButtons: page.buttons.hostBecomes(v[0] & 7); break;
       case kCharacter:
         // Ctrl is the line tool's modifier, never a way to type.
         if (!devices::keyboard().ctrl) devices::pressKey(std::string(1, static_cast<char>(v[0])));
@@ -153,7 +126,7 @@ void takePageEvents() {
 
 void pump(Device device) {
   takePageEvents();
-  handOverButtons(device);
+  page.buttons.handOver(device);
   presentIfDue();
 }
 
@@ -168,8 +141,7 @@ void tellUnsavedWork() {
 void idle() {
   presentIfDue();
   tellUnsavedWork();
-  const bool buttonsWaiting = !page.pendingButtons.empty() && !page.buttonChangeUnseen;
-  const bool busy = page.inputSinceIdle || buttonsWaiting;
+  const bool busy = page.inputSinceIdle || page.buttons.waiting();
   const double now = emscripten_get_now();
   if (busy) page.lastInput = now;
   page.inputSinceIdle = false;

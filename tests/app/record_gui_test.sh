@@ -8,6 +8,7 @@
 set -u
 
 korvane=${1:?usage: record_gui_test.sh KORVANE-BINARY}
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
@@ -109,46 +110,12 @@ timeout 60 "$korvane" --headless --events "$work/rec.events" --dump "$work/repla
 status=$?
 [ "$status" -eq 0 ] || fail "the replay of the recording ended with status $status"
 
-python3 - "$work" <<'EOF' || fail "the replay differs from the window session"
-import json, struct, sys, zlib
+python3 - "$work" "$here/../support" <<'EOF' || fail "the replay differs from the window session"
+import json, sys
 
 work = sys.argv[1]
-
-def pixels(path):
-    """The colour indices of an 8-bit palette PNG, row after row, and its palette."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    at, idat, palette = 8, b"", b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 3), f"{path}: not an 8-bit palette image"
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    out, previous = bytearray(), bytearray(width)
-    for y in range(height):
-        row = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, line = row[0], bytearray(row[1:])
-        for i in range(width):
-            left = line[i - 1] if i else 0
-            up = previous[i]
-            upleft = previous[i - 1] if i else 0
-            if kind == 1: line[i] = (line[i] + left) & 255
-            elif kind == 2: line[i] = (line[i] + up) & 255
-            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - upleft
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - upleft)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upleft)) & 255
-        out += line
-        previous = line
-    return width, height, palette, bytes(out)
+sys.path.insert(0, sys.argv[2])
+from indexedpng import read as pixels
 
 live = json.load(open(f"{work}/gui.json"))
 again = json.load(open(f"{work}/replay.json"))

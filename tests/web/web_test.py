@@ -13,18 +13,18 @@ import functools
 import http.server
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 import browser  # noqa: E402
+import indexedpng  # noqa: E402
 
 REPLAYS = {
     "first-steps.events": os.path.join(ROOT, "docs", "first-steps", "first-steps.events"),
@@ -48,43 +48,6 @@ def check(condition, text):
     return condition
 
 
-def png_indices(path):
-    """The colour indices of an 8-bit palette PNG, row by row (all five row filters read)."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 3, "an 8-bit palette image"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    out, prev, stride = bytearray(), bytearray(width), width + 1
-    for y in range(height):
-        f, row = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-        for x in range(width):
-            a = row[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if f == 1:
-                row[x] = (row[x] + a) & 255
-            elif f == 2:
-                row[x] = (row[x] + b) & 255
-            elif f == 3:
-                row[x] = (row[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += row
-        prev = row
-    return width, height, bytes(out)
-
-
 def run_native(korvane, events, work, start_dir):
     os.makedirs(start_dir, exist_ok=True)
     shot, dump = os.path.join(work, "native.png"), os.path.join(work, "native.json")
@@ -92,7 +55,7 @@ def run_native(korvane, events, work, start_dir):
                           cwd=work, capture_output=True, text=True, timeout=300)
     if proc.returncode != 0:
         raise RuntimeError(f"native replay of {events} ended with {proc.returncode}: {proc.stderr}")
-    w, h, pixels = png_indices(shot)
+    w, h, _, pixels = indexedpng.read(shot)
     return {"width": w, "height": h, "pixels": pixels, "dump": json.load(open(dump))}
 
 
