@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,10 +50,7 @@ int slotsIn(const Column& c, int count) { return std::clamp(count, 0, static_cas
 
 enum class Resident { Lines, Strokes, Neither };
 
-struct CloseFile {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using SwapFile = std::unique_ptr<std::FILE, CloseFile>;
+using SwapFile = f::HeldFile;
 
 struct EmsSet {
   std::vector<int> handles;
@@ -151,12 +146,6 @@ bool unpark(EmsSet& set, const std::array<Column*, N>& columns, int count) {
 
 // ---- Swap files: one block per column, count x 4 bytes, little-endian singles ----
 
-int openError() {
-  if (errno == ENOENT || errno == ENOTDIR) return f::kPathNotFound;
-  if (errno == ENOSPC) return f::kDiskFull;
-  return f::kAccessDenied;
-}
-
 // The swap files hold little-endian floats whatever the host (GCC and clang both say which it is).
 constexpr bool kBigEndianHost = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
@@ -169,36 +158,39 @@ void toLittleEndian(float* values, std::size_t n) {
   }
 }
 
-bool writeBlock(std::FILE* file, const float* values, std::size_t n) {
+int writeBlock(SwapFile& file, std::size_t offset, const float* values, std::size_t n) {
   if constexpr (kBigEndianHost) {
     std::vector<float> swapped(values, values + n);
     toLittleEndian(swapped.data(), n);
-    return std::fwrite(swapped.data(), sizeof(float), n, file) == n;
+    return file.writeAt(offset, swapped.data(), n * sizeof(float));
   }
-  return std::fwrite(values, sizeof(float), n, file) == n;
+  return file.writeAt(offset, values, n * sizeof(float));
 }
 
 // Writes the set's blocks from the start of the file, which is rewritten in place: never recreated,
 // never truncated.
 template <std::size_t N>
-int writeSet(const SwapFile& file, const std::array<Column*, N>& columns, int count) {
+int writeSet(SwapFile& file, const std::array<Column*, N>& columns, int count) {
   if (const int injected = f::injectedWriteError()) return injected;
-  if (!file || std::fseek(file.get(), 0, SEEK_SET) != 0) return f::kAccessDenied;
-  for (const Column* c : columns)
-    if (!writeBlock(file.get(), c->data() + 1, static_cast<std::size_t>(slotsIn(*c, count)))) return f::kDiskFull;
+  if (!file.isOpen()) return f::kAccessDenied;
+  std::size_t offset = 0;
+  for (const Column* c : columns) {
+    const auto n = static_cast<std::size_t>(slotsIn(*c, count));
+    if (const int e = writeBlock(file, offset, c->data() + 1, n)) return e;
+    offset += n * sizeof(float);
+  }
   return f::kOk;
 }
 
 // Reads `count` slots of each block; the blocks are `blockSlots` long, the count they were written with.
 template <std::size_t N>
-int readSet(const SwapFile& file, const std::array<Column*, N>& columns, int count, int blockSlots) {
-  if (!file) return f::kFileNotFound;
+int readSet(SwapFile& file, const std::array<Column*, N>& columns, int count, int blockSlots) {
+  if (!file.isOpen()) return f::kFileNotFound;
   for (std::size_t k = 0; k < N; ++k) {
     Column& c = *columns[k];
     const auto n = static_cast<std::size_t>(slotsIn(c, count));
-    const long at = static_cast<long>(k) * blockSlots * static_cast<long>(sizeof(float));
-    if (std::fseek(file.get(), at, SEEK_SET) != 0 || std::fread(c.data() + 1, sizeof(float), n, file.get()) != n)
-      return kPastEnd;
+    const std::size_t at = k * static_cast<std::size_t>(blockSlots) * sizeof(float);
+    if (!file.readAt(at, c.data() + 1, n * sizeof(float))) return kPastEnd;
     toLittleEndian(c.data() + 1, n);
   }
   return f::kOk;
@@ -207,27 +199,14 @@ int readSet(const SwapFile& file, const std::array<Column*, N>& columns, int cou
 // A swap file that exists is taken as it is; a missing one is created at its full size at once, so
 // that later writes never need room the disk may no longer have.
 int reserve(const std::string& dosName, int blocks, SwapFile& file) {
-  file.reset();
+  file.close();
   if (dosName.empty()) return f::kPathNotFound;
-  std::string hostPath;
-  if (auto existing = f::findExisting(dosName)) {
-    hostPath = *existing;
-  } else {
-    int error = f::kOk;
-    hostPath = f::pathForCreate(dosName, &error);
-    if (hostPath.empty()) return error != f::kOk ? error : f::kPathNotFound;
-    if (const int injected = f::injectedWriteError()) return injected;
-    SwapFile made(std::fopen(hostPath.c_str(), "wb"));
-    if (!made) return openError();
-    const std::vector<float> zeros(static_cast<std::size_t>(std::max(1, settings.initialLineCapacity)), 0.0f);
-    for (int k = 0; k < blocks; ++k)
-      if (std::fwrite(zeros.data(), sizeof(float), zeros.size(), made.get()) != zeros.size()) return f::kDiskFull;
-    if (std::fclose(made.release()) != 0) return f::kDiskFull;
-  }
-  file.reset(std::fopen(hostPath.c_str(), "r+b"));
-  if (!file) return openError();
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  return f::kOk;
+  if (auto existing = f::findExisting(dosName)) return file.open(*existing);
+  int error = f::kOk;
+  const std::string hostPath = f::pathForCreate(dosName, &error);
+  if (hostPath.empty()) return error != f::kOk ? error : f::kPathNotFound;
+  const auto slots = static_cast<std::size_t>(std::max(1, settings.initialLineCapacity));
+  return file.create(hostPath, static_cast<std::size_t>(blocks) * slots * sizeof(float));
 }
 
 // ---- The slots above the line count ----

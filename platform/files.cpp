@@ -405,4 +405,80 @@ bool RecordFile::write(int n, const std::vector<std::uint8_t>& record) {
   return ok;
 }
 
+namespace {
+
+int openErrorFromErrno() {
+  if (errno == ENOENT || errno == ENOTDIR) return kPathNotFound;
+  if (errno == ENOSPC) return kDiskFull;
+  return kAccessDenied;
+}
+
+}  // namespace
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+HeldFile::~HeldFile() { close(); }
+
+int HeldFile::open(const std::string& hostPath) {
+  close();
+  fd_ = ::open(hostPath.c_str(), O_RDWR);
+  return fd_ >= 0 ? kOk : openErrorFromErrno();
+}
+
+int HeldFile::create(const std::string& hostPath, std::size_t bytes) {
+  close();
+  if (gInjected) return gInjected;
+  fd_ = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  if (fd_ < 0) return openErrorFromErrno();
+  // Written out, not just extended: a file with holes would still need the room later.
+  const std::vector<std::uint8_t> zeros(std::min<std::size_t>(bytes, 1 << 16), 0);
+  for (std::size_t done = 0; done < bytes;) {
+    const std::size_t n = std::min(zeros.size(), bytes - done);
+    if (writeAt(done, zeros.data(), n) != kOk) {
+      close();
+      return kDiskFull;
+    }
+    done += n;
+  }
+  changed();
+  return kOk;
+}
+
+void HeldFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int HeldFile::writeAt(std::size_t offset, const void* data, std::size_t bytes) {
+  if (gInjected) return gInjected;
+  if (fd_ < 0) return kAccessDenied;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  for (std::size_t done = 0; done < bytes;) {
+    const ssize_t w = ::pwrite(fd_, p + done, bytes - done, static_cast<off_t>(offset + done));
+    if (w <= 0) return kDiskFull;
+    done += static_cast<std::size_t>(w);
+  }
+  return kOk;
+}
+
+bool HeldFile::readAt(std::size_t offset, void* data, std::size_t bytes) {
+  if (fd_ < 0) return false;
+  auto* p = static_cast<std::uint8_t*>(data);
+  for (std::size_t done = 0; done < bytes;) {
+    const ssize_t r = ::pread(fd_, p + done, bytes - done, static_cast<off_t>(offset + done));
+    if (r <= 0) return false;
+    done += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
 }  // namespace platform::files

@@ -80,4 +80,30 @@ class RecordFile {
   std::string path_;
 };
 
+// A file held open for the whole run and read and written in place at any offset, without
+// buffering (the swap files): every write is on its way to the disk when it returns.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  HeldFile(HeldFile&& other) noexcept;
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  ~HeldFile();
+  // Opens an existing file for reading and writing.  Returns a DOS error number.
+  int open(const std::string& hostPath);
+  // Makes the file `bytes` zero bytes long and keeps it open, so that later writes in place never
+  // need room the disk may no longer have.  Returns a DOS error number (the injected one too).
+  int create(const std::string& hostPath, std::size_t bytes);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  // Returns a DOS error number: the injected one, or disk full when not all of it was written.
+  int writeAt(std::size_t offset, const void* data, std::size_t bytes);
+  // False when the file ends before `bytes` were read.
+  bool readAt(std::size_t offset, void* data, std::size_t bytes);
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace platform::files
