@@ -67,22 +67,6 @@ std::string findDataDirectory() {
   return exe + "/data";
 }
 
-// A window session that is recorded leaves, when it ends, the same final files a replay of its
-// recording writes, so the two can be compared.
-void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string& dumpPath) {
-  if (screenshotPath.empty() && dumpPath.empty()) return;
-  auto& b = platform::backend();
-  b.shutdown = [closeBackend = std::move(b.shutdown), screenshotPath, dumpPath, written = false]() mutable {
-    if (!written) {
-      written = true;
-      if (!screenshotPath.empty() && !platform::writeScreenshot(screenshotPath))
-        std::fprintf(stderr, "korvane: cannot write %s\n", screenshotPath.c_str());
-      if (!dumpPath.empty() && platform::hooks().writeDump) platform::hooks().writeDump(dumpPath);
-    }
-    if (closeBackend) closeBackend();
-  };
-}
-
 bool parseInt(const char* s, int& v) {
   char* end = nullptr;
   const long n = std::strtol(s, &end, 10);
@@ -179,7 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: built without a window system; use --headless\n");
     return 1;
 #endif
-    writeFinalFilesAtExit(screenshotPath, dumpPath);
+    platform::writeFinalFilesAtExit(screenshotPath, dumpPath);
   }
   // Once the backend's clock runs and before the program takes its first input.
   if (!recordPath.empty()) {

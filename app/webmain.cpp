@@ -1,6 +1,7 @@
 // Korvane in a browser page: the page mounts the lasting storage and hands over what to run.
-//   korvane [--events FILE] [--dump FILE.json] [--screenshot FILE.png] DIR
-// Without --events the user draws in the page; with it the page plays that replay on the virtual clock.
+//   korvane [--events FILE | --record FILE] [--dump FILE.json] [--screenshot FILE.png] DIR
+// Without --events the user draws in the page (recorded as an events file with --record); with it
+// the page plays that replay on the virtual clock.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,15 +14,17 @@
 #include "platform/ems.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/record.h"
 #include "platform/web/web_backend.h"
 #include "ui/mainloop.h"
 
 int main(int argc, char** argv) {
-  std::string eventsPath, screenshotPath, dumpPath, directory = "/korvane";
+  std::string eventsPath, recordPath, screenshotPath, dumpPath, directory = "/korvane";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--events" && hasValue) eventsPath = argv[++i];
+    else if (a == "--record" && hasValue) recordPath = argv[++i];
     else if (a == "--dump" && hasValue) dumpPath = argv[++i];
     else if (a == "--screenshot" && hasValue) screenshotPath = argv[++i];
     else if (!a.empty() && a[0] != '-') directory = a;
@@ -51,7 +54,10 @@ int main(int argc, char** argv) {
   } else {
     platform::web::start();
     platform::web::setUnsavedWorkQuery(recovery::hasUnsavedWork);
+    platform::writeFinalFilesAtExit(screenshotPath, dumpPath);
   }
+  if (!recordPath.empty())
+    platform::record::start(recordPath, std::string("korvane ") + KORVANE_VERSION + ", in a browser page");
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);
   commands::mainLoop();

@@ -36,6 +36,11 @@ struct ProgramHooks {
 };
 ProgramHooks& hooks();
 
+// A session that is recorded leaves, when it ends, the same final files a replay of its recording
+// writes, so that the two can be compared: the screenshot and the dump (either may be empty).
+// Wraps the installed backend's shutdown.
+void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string& dumpPath);
+
 // Ends the program (closing the window or the replay) with the given status.
 [[noreturn]] void exitProgram(int status);
 

@@ -2,6 +2,7 @@
 #include "platform/devices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/ems.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/png.h"
 #include "platform/record.h"
 
 namespace platform {
@@ -21,6 +23,20 @@ ProgramHooks gHooks;
 void useBackend(Backend b) { gBackend = std::move(b); }
 Backend& backend() { return gBackend; }
 ProgramHooks& hooks() { return gHooks; }
+
+void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string& dumpPath) {
+  if (screenshotPath.empty() && dumpPath.empty()) return;
+  auto& b = backend();
+  b.shutdown = [closeBackend = std::move(b.shutdown), screenshotPath, dumpPath, written = false]() mutable {
+    if (!written) {
+      written = true;
+      if (!screenshotPath.empty() && !writeScreenshot(screenshotPath))
+        std::fprintf(stderr, "korvane: cannot write %s\n", screenshotPath.c_str());
+      if (!dumpPath.empty() && hooks().writeDump) hooks().writeDump(dumpPath);
+    }
+    if (closeBackend) closeBackend();
+  };
+}
 
 [[noreturn]] void exitProgram(int status) {
   record::programEnds(status);

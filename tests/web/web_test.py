@@ -262,6 +262,38 @@ def main():
             check(not diff, f"after a reload the page shows the saved drawing as the native program does "
                             f"({len(diff)} pixels differ{', first ' + str(diff[:5]) if diff else ''})")
             check(any(v != 0 for v in web["pixels"][640 * 100:640 * 300]), "the drawing area is not empty")
+
+        # A session recorded in the page (?record) replays natively to the same screen and drawing.
+        session = [("key", "Enter"), ("click", 200, 320), ("click", 200, 100), ("click", 500, 100), ("key", "Escape"),
+                   ("type", "CI"), ("click", 350, 250), ("click", 390, 250), ("type", "TP"), ("click", 220, 300),
+                   ("type", "DOOR"), ("key", "Enter"), ("key", "Escape"), ("type", "DS"), ("type", "door"),
+                   ("key", "Enter"), ("type", "QU"), ("type", "N"), ("type", "Q")]
+        with browser.Browser(os.path.join(work, "profile-d")) as page:
+            page.set_viewport(1400, 1000)
+            page.open(f"{base}/index.html?record")
+            interactive(page, session)
+            result = json.loads(page.wait_for(
+                "window.korvaneResult ? JSON.stringify(window.korvaneResult) : null", 60))
+            names = page.evaluate("FS.readdir('/recordings').filter(function (n) { return /\\.events$/.test(n); })")
+            check(len(names) == 1, f"the page kept one recording ({names})")
+            recording = page.evaluate(f"FS.readFile('/recordings/{names[0]}', {{encoding: 'utf8'}})") if names else ""
+            drawing = base64.b64decode(page.evaluate(
+                "(function(){var b=FS.readFile('/korvane/DOOR.DWG'),s='';"
+                "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()"))
+        out = tempfile.mkdtemp(dir=work)
+        with open(os.path.join(out, "session.events"), "w") as f:
+            f.write(recording)
+        native = run_native(args.korvane, os.path.join(out, "session.events"), out, os.path.join(out, "start"))
+        web = {"width": result.get("width"), "height": result.get("height"),
+               "pixels": base64.b64decode(result.get("screen") or "")}
+        diff = differing_pixels(native, web, "recorded")
+        check(result.get("status") == 0 and not diff,
+              f"the recorded page session replays natively to the same screen ({len(diff)} pixels differ)")
+        native_drawing = open(os.path.join(out, "start", "DOOR.DWG"), "rb").read()
+        check(len(drawing) > 0 and native_drawing == drawing,
+              f"and saves the same DOOR.DWG, byte for byte ({len(drawing)} and {len(native_drawing)} bytes)")
+        check(len(native["dump"]["lines"]) == 2 and len(native["dump"]["circles"]) == 1 and native["dump"]["strokes"],
+              "the replayed drawing has the session's two lines, circle and text")
         server.shutdown()
         print(f"web tests took {time.monotonic() - started:.1f} s")
     finally:
