@@ -294,6 +294,45 @@ def main():
               f"and saves the same DOOR.DWG, byte for byte ({len(drawing)} and {len(native_drawing)} bytes)")
         check(len(native["dump"]["lines"]) == 2 and len(native["dump"]["circles"]) == 1 and native["dump"]["strokes"],
               "the replayed drawing has the session's two lines, circle and text")
+
+        # The bar's buttons: a drawing made natively goes up into the page's start directory, loads
+        # there, and comes down again byte for byte.
+        out = tempfile.mkdtemp(dir=work)
+        native_house = os.path.join(out, "start", "HOUSE.DWG")
+        run_native(args.korvane, REPLAYS["save.events"], out, os.path.join(out, "start"))
+        reopen_house = [("key", "Enter"), ("type", "DL"), ("type", "house"), ("key", "Enter"),
+                        ("type", "QU"), ("type", "N"), ("type", "Q")]
+        with open(os.path.join(out, "reopen.events"), "w") as f:
+            f.write(as_events(reopen_house))
+        native = run_native(args.korvane, os.path.join(out, "reopen.events"), out, os.path.join(out, "start"))
+        downloads = os.path.join(work, "downloads")
+        os.makedirs(downloads)
+        with browser.Browser(os.path.join(work, "profile-e")) as page:
+            page.set_viewport(1400, 1000)
+            page.open(f"{base}/index.html")
+            page.wait_for("window.Module && Module.calledRun && Module.korvaneWeb ? true : null", 120)
+            document = page.command("DOM.getDocument", {})
+            upload = page.command("DOM.querySelector", {"nodeId": document["root"]["nodeId"], "selector": "#upload"})
+            page.command("DOM.setFileInputFiles", {"nodeId": upload["nodeId"], "files": [native_house]})
+            check(page.wait_for("document.getElementById('status').textContent === 'Uploaded HOUSE.DWG'", 20),
+                  "Upload puts a drawing into the page's start directory")
+            page.command("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+            page.evaluate("(function () { var f = document.getElementById('files');"
+                          " f.dispatchEvent(new Event('focus')); f.value = 'HOUSE.DWG';"
+                          " document.getElementById('download').click(); return true; })()")
+            got = os.path.join(downloads, "HOUSE.DWG")
+            deadline = time.monotonic() + 20
+            while not os.path.exists(got) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            check(os.path.exists(got) and open(got, "rb").read() == open(native_house, "rb").read(),
+                  "Download gives the same bytes back")
+            interactive(page, reopen_house)
+            result = json.loads(page.wait_for(
+                "window.korvaneResult ? JSON.stringify(window.korvaneResult) : null", 60))
+            web = {"width": result.get("width"), "height": result.get("height"),
+                   "pixels": base64.b64decode(result.get("screen") or "")}
+            diff = differing_pixels(native, web, "uploaded")
+            check(not diff, f"the uploaded drawing loads in the page as it does natively ({len(diff)} pixels differ)")
         server.shutdown()
         print(f"web tests took {time.monotonic() - started:.1f} s")
     finally:
