@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -203,48 +204,74 @@ namespace ems {
 namespace {
 constexpr std::size_t kPageFloats = 16384 / 4;
 bool gPresent = true;
-int gFreePages = 256;
-std::map<int, std::vector<float>> gAllocations;
+int gTotalPages = 256;
+// The board's memory, one 16-KB page after another.  It grows to the highest page ever handed out
+// and stays: pages given back and handed out again are only renumbered, never allocated, cleared or
+// freed again, as on the card itself.  A page handed out holds whatever it last held.
+std::vector<float> gBoard;
+std::vector<int> allPagesFree(int pages) {
+  std::vector<int> free;
+  for (int p = pages - 1; p >= 0; --p) free.push_back(p);
+  return free;
+}
+std::vector<int> gFreePages = allPagesFree(gTotalPages);  // free page numbers, the lowest at the back
+std::map<int, std::vector<int>> gAllocations;  // handle -> its pages in order
 int gNextHandle = 1;
 
 int pagesFor(std::size_t floats) { return static_cast<int>((floats + kPageFloats - 1) / kPageFloats); }
+
+float* page(int n) { return gBoard.data() + static_cast<std::size_t>(n) * kPageFloats; }
 }  // namespace
 
 void configure(bool isPresent, int pages) {
   gPresent = isPresent;
-  gFreePages = std::max(0, pages);
+  gTotalPages = std::max(0, pages);
+  gBoard.clear();
+  gBoard.shrink_to_fit();
+  gFreePages = allPagesFree(gTotalPages);
   gAllocations.clear();
 }
 bool present() { return gPresent; }
-int freePages() { return gPresent ? gFreePages : 0; }
+int freePages() { return gPresent ? static_cast<int>(gFreePages.size()) : 0; }
 
 int allocate(std::size_t floats) {
   const int pages = std::max(1, pagesFor(floats));
-  if (!gPresent || pages > gFreePages) return 0;
-  gFreePages -= pages;
+  if (!gPresent || pages > static_cast<int>(gFreePages.size())) return 0;
+  std::vector<int> taken(gFreePages.end() - pages, gFreePages.end());
+  std::reverse(taken.begin(), taken.end());
+  gFreePages.resize(gFreePages.size() - static_cast<std::size_t>(pages));
+  const int highest = *std::max_element(taken.begin(), taken.end());
+  const std::size_t needed = static_cast<std::size_t>(highest + 1) * kPageFloats;
+  if (gBoard.size() < needed) gBoard.resize(needed);
   const int h = gNextHandle++;
-  gAllocations[h].assign(static_cast<std::size_t>(pages) * kPageFloats, 0.0f);
+  gAllocations[h] = std::move(taken);
   return h;
 }
 
 bool copyIn(int handle, const float* source, std::size_t floats) {
   auto it = gAllocations.find(handle);
-  if (it == gAllocations.end() || floats > it->second.size()) return false;
-  std::copy(source, source + floats, it->second.begin());
+  if (it == gAllocations.end() || floats > it->second.size() * kPageFloats) return false;
+  for (std::size_t done = 0, k = 0; done < floats; done += kPageFloats, ++k)
+    std::copy(source + done, source + std::min(floats, done + kPageFloats), page(it->second[k]));
   return true;
 }
 
 bool copyOut(int handle, float* destination, std::size_t floats) {
   auto it = gAllocations.find(handle);
-  if (it == gAllocations.end() || floats > it->second.size()) return false;
-  std::copy(it->second.begin(), it->second.begin() + static_cast<long>(floats), destination);
+  if (it == gAllocations.end() || floats > it->second.size() * kPageFloats) return false;
+  for (std::size_t done = 0, k = 0; done < floats; done += kPageFloats, ++k) {
+    const float* from = page(it->second[k]);
+    std::copy(from, from + (std::min(floats, done + kPageFloats) - done), destination + done);
+  }
   return true;
 }
 
 void release(int handle) {
   auto it = gAllocations.find(handle);
   if (it == gAllocations.end()) return;
-  gFreePages += pagesFor(it->second.size());
+  // Given back lowest last, so the lowest free page is handed out first again.
+  for (auto p = it->second.rbegin(); p != it->second.rend(); ++p) gFreePages.push_back(*p);
+  std::sort(gFreePages.begin(), gFreePages.end(), std::greater<int>());
   gAllocations.erase(it);
 }
 }  // namespace ems
