@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "blocks/blockstore.h"
-#include "blocks/selection.h"
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/arrow.h"
+#include "edit/windowselect.h"
 #include "files/chooser.h"
 #include "files/filecommands.h"
 #include "input/commandline.h"
@@ -126,31 +126,34 @@ bool legalBlockName(const std::string& name) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos; });
 }
 
+// A block window takes what the window commands take: strictly inside, on a shown layer.
+constexpr edit::Rule kRule = edit::Rule::Strict;
+
 // The lines and text strokes a block window takes, relative to the base point, in the order they
 // are taken: lines in slot order, then strokes (colour 7, solid).
-std::vector<blockfile::BlockLine> linesInWindow(const Window& w, float baseX, float baseY) {
+std::vector<blockfile::BlockLine> linesInWindow(const edit::Window& w, float baseX, float baseY) {
   const auto& s = settings;
   std::vector<blockfile::BlockLine> out;
   const auto& L = db::lines;
   for (int i = 1; i <= s.lineCount; ++i)
-    if (lineInside(w, L.x1[i], L.y1[i], L.x2[i], L.y2[i], L.layer[i]))
+    if (edit::lineSelected(w, kRule, L.x1[i], L.y1[i], L.x2[i], L.y2[i], L.layer[i]))
       out.push_back({db::makeAttr(db::attrColour(L.attr[i]), db::attrLineType(L.attr[i])), L.x1[i] - baseX,
                      L.y1[i] - baseY, L.x2[i] - baseX, L.y2[i] - baseY});
   if (s.textStrokeCount > 0) {
     const db::StrokeColumns t;
     for (int i = 1; i <= s.textStrokeCount; ++i)
-      if (lineInside(w, t.x1[i], t.y1[i], t.x2[i], t.y2[i], t.layer[i]))
+      if (edit::lineSelected(w, kRule, t.x1[i], t.y1[i], t.x2[i], t.y2[i], t.layer[i]))
         out.push_back({7.0f, t.x1[i] - baseX, t.y1[i] - baseY, t.x2[i] - baseX, t.y2[i] - baseY});
   }
   return out;
 }
 
-void redrawCirclesInside(const Window& w) {
+void redrawCirclesInside(const edit::Window& w) {
   const auto& s = settings;
   const auto& C = db::circles;
   view::clipToDrawingArea();
   for (int i = 1; i <= s.circleCount; ++i) {
-    if (!circleInside(w, C.cx[i], C.cy[i], C.layer[i])) continue;
+    if (!edit::circleSelected(w, kRule, C.cx[i], C.cy[i], C.layer[i])) continue;
     const int cx = view::pixelX(C.cx[i]), cy = view::pixelY(C.cy[i]);
     const float radius = std::min(C.radius[i] * s.zoom, 32000.0f);
     d::circle(cx, cy, numbertext::roundEven(radius), 7);
@@ -208,10 +211,7 @@ void blockCreate(const std::string&) {
     endWindowCommand();
     return;
   }
-  const Window w{view::screenToWorldX(static_cast<float>(std::min(bx1, bx2))),
-                 view::screenToWorldX(static_cast<float>(std::max(bx1, bx2))),
-                 view::screenToWorldY(static_cast<float>(std::min(by1, by2))),
-                 view::screenToWorldY(static_cast<float>(std::max(by1, by2)))};
+  const edit::Window w = edit::windowFromCorners(bx1, by1, bx2, by2);
   input::limitPointerToDrawingArea();
   input::LocatedPoint base;
   const bool located = locate("Locate reference point", false, base);

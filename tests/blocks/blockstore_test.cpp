@@ -6,7 +6,7 @@
 
 #include "blocks/blockcommands.h"
 #include "blocks/blockstore.h"
-#include "blocks/selection.h"
+#include "edit/windowselect.h"
 #include "core/database.h"
 
 using blockfile::BlockLine;
@@ -169,7 +169,8 @@ TEST_F(BlockStore, AnEmptyBlockTakesNoSlot) {
 }
 
 TEST(BlockWindow, OnlyWhatLiesStrictlyInsideOnAShownLayer) {
-  const blocks::Window w{100, 200, 50, 150};
+  const edit::Window w{100, 200, 50, 150};
+  const auto strict = edit::Rule::Strict;
   struct Case {
     const char* what;
     float x1, y1, x2, y2, layer;
@@ -189,10 +190,11 @@ TEST(BlockWindow, OnlyWhatLiesStrictlyInsideOnAShownLayer) {
       {"x1 > x2, both inside", 190, 60, 110, 140, 1, true},
       {"x1 > x2, x1 past the right edge", 250, 60, 110, 140, 1, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(blocks::lineInside(w, c.x1, c.y1, c.x2, c.y2, c.layer), c.inside) << c.what;
-  EXPECT_TRUE(blocks::circleInside(w, 150, 100, 1));
-  EXPECT_FALSE(blocks::circleInside(w, 100, 100, 1));
-  EXPECT_FALSE(blocks::circleInside(w, 150, 100, 0));
+  for (const auto& c : cases)
+    EXPECT_EQ(edit::lineSelected(w, strict, c.x1, c.y1, c.x2, c.y2, c.layer), c.inside) << c.what;
+  EXPECT_TRUE(edit::circleSelected(w, strict, 150, 100, 1));
+  EXPECT_FALSE(edit::circleSelected(w, strict, 100, 100, 1));
+  EXPECT_FALSE(edit::circleSelected(w, strict, 150, 100, 0));
 }
 
 TEST(BlockPlacing, EndsAreMovedToThePointThenTurnedAboutIt) {
