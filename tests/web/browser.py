@@ -488,6 +488,7 @@ class Browser:
             headless,
             "--no-sandbox",
             "--disable-gpu",
+            "--disable-dev-shm-usage",  # a container's small /dev/shm must not crash the renderer
             "--no-first-run",
             "--no-default-browser-check",
             f"--user-data-dir={self.profile_dir}",
