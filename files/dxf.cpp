@@ -33,35 +33,12 @@ using db::settings;
 
 bool hasDirectory(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
 
-// DS's name entry: the name to write under (no extension yet), or "" when the command ends.
+// DF's name entry, by DS's rules: the name to write under (no extension yet), or "" when the command ends.
 std::string enterDxfName() {
   const auto& s = settings;
   std::string entry;
-  for (;;) {
-    const std::string hint = "Enter saves as (" + s.drawingName + ")";
-    const bool showHint = !s.drawingName.empty();
-    if (showHint) say(10, s.commandLineY + 20, hint, 14);
-    const bool entered = input::readText("File name ", entry);
-    if (showHint) say(10, s.commandLineY + 20, hint, 0);
-    if (!entered) return "";
-    if (!entry.empty() || !s.drawingName.empty()) break;
-  }
+  if (!enterSaveName(true, entry)) return "";
   if (entry.empty()) return s.drawingName;
-  const auto slash = entry.find_last_of("\\/");
-  std::string bare = slash == std::string::npos ? entry : entry.substr(slash + 1);
-  if (const auto dot = bare.find('.'); dot != std::string::npos) {
-    bare = bare.substr(0, dot);
-    entry = bare;  // a typed drive or directory survives only without an extension
-  }
-  bare = numbertext::upperCase(bare);
-  if (bare.size() > 8) {
-    nameError("Only 8 letters allowed in name");
-    return "";
-  }
-  if (!legalBareName(bare)) {
-    nameError("Illegal letter (use A-Z 0-9)");
-    return "";
-  }
   return numbertext::upperCase(entry);
 }
 

@@ -171,32 +171,7 @@ void enterFileName(const std::string& code) {
   auto& s = settings;
   if (code == "DS" || code == "BS" || code == "ST") {
     std::string entry;
-    for (;;) {
-      const std::string hint = "Enter saves as (" + s.drawingName + ")";
-      const bool showHint = (code == "DS" || code == "ST") && !s.drawingName.empty();
-      if (showHint) say(10, s.commandLineY + 20, hint, 14);
-      const bool entered = input::readText("File name ", entry);
-      if (showHint) say(10, s.commandLineY + 20, hint, 0);
-      if (!entered) return;
-      if (!entry.empty() || !s.drawingName.empty()) break;
-    }
-    if (!entry.empty()) {
-      const auto slash = entry.find_last_of("\\/");
-      std::string bare = slash == std::string::npos ? entry : entry.substr(slash + 1);
-      if (const auto dot = bare.find('.'); dot != std::string::npos) {
-        bare = bare.substr(0, dot);
-        entry = bare;  // a typed drive or directory survives only without an extension
-      }
-      bare = numbertext::upperCase(bare);
-      if (bare.size() > 8) {
-        nameError("Only 8 letters allowed in name");
-        return;
-      }
-      if (!legalBareName(bare)) {
-        nameError("Illegal letter (use A-Z 0-9)");
-        return;
-      }
-    }
+    if (!enterSaveName(code == "DS" || code == "ST", entry)) return;
     if (code == "DS") {
       if (!entry.empty()) {
         menus::eraseNameField();

@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "input/pointer.h"
+#include "input/typedentry.h"
 #include "platform/display.h"
 
 namespace files {
@@ -35,6 +36,37 @@ bool legalBareName(const std::string& bare) {
   return std::all_of(bare.begin(), bare.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || kOthers.find(c) != std::string::npos;
   });
+}
+
+bool enterSaveName(bool showHint, std::string& entry) {
+  const auto& s = db::settings;
+  entry.clear();
+  for (;;) {
+    const std::string hint = "Enter saves as (" + s.drawingName + ")";
+    const bool hinted = showHint && !s.drawingName.empty();
+    if (hinted) say(10, s.commandLineY + 20, hint, 14);
+    const bool entered = input::readText("File name ", entry);
+    if (hinted) say(10, s.commandLineY + 20, hint, 0);
+    if (!entered) return false;
+    if (!entry.empty() || !s.drawingName.empty()) break;
+  }
+  if (entry.empty()) return true;
+  const auto slash = entry.find_last_of("\\/");
+  std::string bare = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  if (const auto dot = bare.find('.'); dot != std::string::npos) {
+    bare = bare.substr(0, dot);
+    entry = bare;  // a typed drive or directory survives only without an extension
+  }
+  bare = numbertext::upperCase(bare);
+  if (bare.size() > 8) {
+    nameError("Only 8 letters allowed in name");
+    return false;
+  }
+  if (!legalBareName(bare)) {
+    nameError("Illegal letter (use A-Z 0-9)");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace files

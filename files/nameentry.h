@@ -12,5 +12,11 @@ void pointerToMiddle();
 void nameError(const std::string& message);
 // A DOS name without its extension: capitals, digits, "_" and "-" only.
 bool legalBareName(const std::string& bare);
+// The name entry of the saving commands (DS, BS, ST, DF): "File name " asked until something is
+// typed or there is a drawing name to fall back on, with the hint "Enter saves as (NAME)" shown
+// while asking when `showHint` and there is a name.  A typed extension is dropped together with any
+// directory; the bare name must be at most 8 legal letters (the error is shown).  False when the
+// command ends; otherwise `entry` is the name as typed (empty: the drawing's name).
+bool enterSaveName(bool showHint, std::string& entry);
 
 }  // namespace files
