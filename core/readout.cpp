@@ -1,12 +1,11 @@
 // The coordinate read-out: axis texts in feet, inches and fractions or in decimals, and the read-out line.
 #include "core/readout.h"
 
-#include <array>
-#include <cctype>
 #include <cmath>
 
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/units.h"
 
 namespace readout {
 
@@ -17,73 +16,17 @@ namespace {
 
 constexpr double kOverflowUnits = 32000.0;
 constexpr double kInchesPerFoot = 12.0;
-constexpr double kSixteenthsPerInch = 16.0;
 
-enum class Units { FeetInchesSixteenths, FeetInchesFraction, FeetInchesDecimal, InchesFraction, Decimal };
-
-Units unitsFromName(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "FIS") return Units::FeetInchesSixteenths;
-  if (upper == "FIF") return Units::FeetInchesFraction;
-  if (upper == "FID") return Units::FeetInchesDecimal;
-  if (upper == "IF") return Units::InchesFraction;
-  return Units::Decimal;
-}
-
-// Sixteenths in lowest terms, as FIF and IF show them; none for 0.
-const std::string& fractionText(int sixteenths) {
-  static const std::array<std::string, 16> kFractions = {
-      "",     "1/16", "1/8",   "3/16", "1/4",   "5/16", "3/8",   "7/16",
-      "1/2",  "9/16", "5/8",   "11/16", "3/4",  "13/16", "7/8",  "15/16"};
-  return kFractions[static_cast<std::size_t>(sixteenths)];
-}
-
-std::string withFraction(int sixteenths) {
-  const std::string& f = fractionText(sixteenths);
-  return f.empty() ? std::string() : " " + f;
-}
+using units::FeetInches;
+using units::Units;
+using units::splitWhole;
+using units::toSixteenths;
+using units::withFraction;
 
 // The leading blank of the first number gives way to the value's sign.
 std::string withSign(std::string text, char sign) {
   if (!text.empty()) text[0] = sign;
   return text;
-}
-
-struct FeetInches {
-  double feet = 0, inches = 0;
-  int sixteenths = 0;
-};
-
-// whole = INT(v / per) and the rest v - whole * per, corrected so that an exact multiple never lands one short
-// (or over) through the division's rounding.  Both callers pass values for which the rest is exact in double.
-void splitWhole(double v, double per, double& whole, double& rest) {
-  whole = std::floor(v / per);
-  rest = v - per * whole;
-  if (rest < 0) {
-    whole -= 1;
-    rest += per;
-  } else if (rest >= per) {
-    whole += 1;
-    rest -= per;
-  }
-}
-
-FeetInches toSixteenths(double v, bool carryIntoFeet) {
-  FeetInches r;
-  double rest = v;
-  if (carryIntoFeet) splitWhole(v, kInchesPerFoot, r.feet, rest);
-  r.inches = std::floor(rest);
-  r.sixteenths = numbertext::roundEven((rest - r.inches) * kSixteenthsPerInch);
-  if (r.sixteenths >= 16) {
-    r.sixteenths = 0;
-    r.inches += 1;
-  }
-  if (carryIntoFeet && r.inches >= kInchesPerFoot) {
-    r.inches = 0;
-    r.feet += 1;
-  }
-  return r;
 }
 
 }  // namespace
@@ -96,7 +39,7 @@ std::string formatCoordinate(char prefix, double d) {
   if (!(v < kOverflowUnits)) return p + "-OVERFLOW";
   const char sign = numbertext::formatNumber(value)[0];
 
-  switch (unitsFromName(s.unitsName)) {
+  switch (units::fromName(s.unitsName)) {
     case Units::FeetInchesSixteenths: {
       const FeetInches f = toSixteenths(v, true);
       const std::string text = numbertext::formatNumber(f.feet) + "-" + numbertext::formatNumberBare(f.inches);

@@ -8,6 +8,7 @@
 
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/units.h"
 #include "core/view.h"
 #include "draw/pointentry.h"
 #include "input/pointer.h"
@@ -30,61 +31,10 @@ constexpr float kDegreesPerRadian = 57.29578f;
 
 // ---- formatDistance ----
 
-enum class Units { FeetInchesSixteenths, FeetInchesFraction, FeetInchesDecimal, InchesFraction, Decimal };
-
-Units unitsFromName(const std::string& name) {
-  const std::string upper = numbertext::upperCase(name);
-  if (upper == "FIS") return Units::FeetInchesSixteenths;
-  if (upper == "FIF") return Units::FeetInchesFraction;
-  if (upper == "FID") return Units::FeetInchesDecimal;
-  if (upper == "IF") return Units::InchesFraction;
-  return Units::Decimal;
-}
-
-// A blank and the sixteenths in lowest terms, nothing for 0.
-std::string fraction(int sixteenths) {
-  static const std::array<const char*, 16> kFractions = {"",    "1/16", "1/8", "3/16",  "1/4", "5/16",  "3/8", "7/16",
-                                                         "1/2", "9/16", "5/8", "11/16", "3/4", "13/16", "7/8", "15/16"};
-  return sixteenths == 0 ? std::string() : std::string(" ") + kFractions[static_cast<std::size_t>(sixteenths)];
-}
-
-// whole = INT(v / per) and the rest, corrected so that an exact multiple never lands one short (or over)
-// through the division's rounding: 24 inches are 2 feet and 0, never 1 foot and 12.
-void splitWhole(double v, double per, double& whole, double& rest) {
-  whole = std::floor(v / per);
-  rest = v - per * whole;
-  if (rest < 0) {
-    whole -= 1;
-    rest += per;
-  } else if (rest >= per) {
-    whole += 1;
-    rest -= per;
-  }
-}
-
-struct FeetInches {
-  double feet = 0, inches = 0;
-  int sixteenths = 0;
-};
-
-// Feet, inches and sixteenths (halves to even), the sixteenths carried into the inches and, unless the
-// units have no feet, the inches into the feet.
-FeetInches toSixteenths(double v, bool withFeet) {
-  FeetInches r;
-  double rest = v;
-  if (withFeet) splitWhole(v, 12.0, r.feet, rest);
-  r.inches = std::floor(rest);
-  r.sixteenths = numbertext::roundEven((rest - r.inches) * 16.0);
-  if (r.sixteenths >= 16) {
-    r.sixteenths = 0;
-    r.inches += 1;
-  }
-  if (withFeet && r.inches >= 12) {
-    r.inches = 0;
-    r.feet += 1;
-  }
-  return r;
-}
+using units::FeetInches;
+using units::Units;
+using units::splitWhole;
+using units::toSixteenths;
 
 // ---- the angle of a point seen from the vertex ----
 
@@ -126,18 +76,18 @@ bool isOneOf(const std::string& code, std::initializer_list<const char*> codes) 
 std::string formatDistance(float distance) {
   const auto& s = settings;
   const double v = static_cast<double>(distance);
-  switch (unitsFromName(s.unitsName)) {
+  switch (units::fromName(s.unitsName)) {
     case Units::FeetInchesSixteenths: {
       const FeetInches f = toSixteenths(v, true);
       return formatNumber(f.feet) + "-" + formatNumberBare(f.inches) + "-" + std::to_string(f.sixteenths);
     }
     case Units::FeetInchesFraction: {
       const FeetInches f = toSixteenths(v, true);
-      return formatNumber(f.feet) + "'-" + formatNumberBare(f.inches) + fraction(f.sixteenths) + "\"";
+      return formatNumber(f.feet) + "'-" + formatNumberBare(f.inches) + units::withFraction(f.sixteenths) + "\"";
     }
     case Units::InchesFraction: {
       const FeetInches f = toSixteenths(v, false);
-      return (f.inches == 0 ? std::string(" ") : formatNumber(f.inches)) + fraction(f.sixteenths) + "\"";
+      return (f.inches == 0 ? std::string(" ") : formatNumber(f.inches)) + units::withFraction(f.sixteenths) + "\"";
     }
     case Units::FeetInchesDecimal: {
       // Counted in whole units of the last decimal place, so that the sum stays exact: 40.5 at 0 places

@@ -7,6 +7,7 @@
 #include "core/calculatordisplay.h"
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/units.h"
 #include "input/pointer.h"
 #include "platform/display.h"
 #include "platform/mouse.h"
@@ -59,62 +60,34 @@ char characterOf(int code) {
   }
 }
 
-// whole = INT(v / per) and rest = v - per * whole, corrected by one where the division rounded across a
-// whole number (35 inches must be 2 feet 11, not 2 feet 10 and a carried sixteenth).
-void splitWhole(double v, double per, double& whole, double& rest) {
-  whole = std::floor(v / per);
-  rest = v - per * whole;
-  if (rest < 0) {
-    whole -= 1;
-    rest += per;
-  } else if (rest >= per) {
-    whole += 1;
-    rest -= per;
-  }
-}
-
-const char* fractionText(int sixteenths) {
-  static const char* kFractions[] = {"",    "1/16", "1/8",   "3/16", "1/4",   "5/16", "3/8", "7/16",
-                                     "1/2", "9/16", "5/8",   "11/16", "3/4",  "13/16", "7/8", "15/16"};
-  return kFractions[sixteenths];
-}
-
-std::string withFraction(int sixteenths) {
-  const std::string f = fractionText(sixteenths);
-  return f.empty() ? f : " " + f;
-}
-
 // CNV's text: the drawing units of DU and DP, by the formulas of the measuring commands applied to the
 // value as it is, so that a negative value counts its feet from the floor of v / 12 (-6 in FIS reads
 // -1-6-0).  No overflow test: the display never holds more than a single-precision number.
 std::string unitsText(double v) {
   const auto& s = db::settings;
-  const std::string units = numbertext::upperCase(s.unitsName);
   const double scale = std::pow(10.0, s.decimalPlaces);
-  if (units == "FIS" || units == "FIF" || units == "IF") {
-    const bool feetToo = units != "IF";
-    double feet = 0, rest = v;
-    if (feetToo) splitWhole(v, 12, feet, rest);
-    double inches = std::floor(rest);
-    int sixteenths = numbertext::roundEven((rest - inches) * 16);
-    if (sixteenths >= 16) {
-      sixteenths = 0;
-      inches += 1;
+  switch (units::fromName(s.unitsName)) {
+    case units::Units::FeetInchesSixteenths: {
+      const units::FeetInches f = units::toSixteenths(v, true);
+      return formatNumber(f.feet) + "-" + formatNumberBare(f.inches) + "-" + std::to_string(f.sixteenths);
     }
-    if (feetToo && inches >= 12) {
-      inches = 0;
-      feet += 1;
+    case units::Units::FeetInchesFraction: {
+      const units::FeetInches f = units::toSixteenths(v, true);
+      return formatNumber(f.feet) + "'-" + formatNumberBare(f.inches) + units::withFraction(f.sixteenths) + "\"";
     }
-    if (units == "FIS") return formatNumber(feet) + "-" + formatNumberBare(inches) + "-" + std::to_string(sixteenths);
-    if (units == "FIF") return formatNumber(feet) + "'-" + formatNumberBare(inches) + withFraction(sixteenths) + "\"";
-    return (inches == 0 ? std::string(" ") : formatNumber(inches)) + withFraction(sixteenths) + "\"";
-  }
-  if (units == "FID") {
-    // Counted in whole units of 10^-places, so that the inches never fall one unit short.
-    const double whole = std::floor((v + 0.5 / scale) * scale);
-    double feet = 0, rest = 0;
-    splitWhole(whole, 12 * scale, feet, rest);
-    return formatNumber(feet) + "'-" + formatNumberBare(rest / scale) + "\"";
+    case units::Units::InchesFraction: {
+      const units::FeetInches f = units::toSixteenths(v, false);
+      return (f.inches == 0 ? std::string(" ") : formatNumber(f.inches)) + units::withFraction(f.sixteenths) + "\"";
+    }
+    case units::Units::FeetInchesDecimal: {
+      // Counted in whole units of 10^-places, so that the inches never fall one unit short.
+      const double whole = std::floor((v + 0.5 / scale) * scale);
+      double feet = 0, rest = 0;
+      units::splitWhole(whole, 12 * scale, feet, rest);
+      return formatNumber(feet) + "'-" + formatNumberBare(rest / scale) + "\"";
+    }
+    case units::Units::Decimal:
+      break;
   }
   return formatNumber(std::floor((v + 0.5 / scale) * scale) / scale) + s.unitsName;
 }
