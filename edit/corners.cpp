@@ -11,6 +11,7 @@
 #include "draw/linetool.h"
 #include "draw/shapes.h"
 #include "input/commandline.h"
+#include "input/drawscope.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
@@ -66,27 +67,8 @@ void writeSlot(int i, const crossing::Segment& g) {
   l.y2[i] = g.y2;
 }
 
-// Every line these commands draw is cut to the drawing area, in replace mode, with the crosshair taken off
-// the screen first: a line drawn over the exclusive-or crosshair would leave a trace when it moves on.
-class Drawing {
- public:
-  Drawing() {
-    input::hideCrosshair();
-    mode_ = d::writeMode();
-    d::setWriteMode(d::WriteMode::Replace);
-    view::clipToDrawingArea();
-  }
-  ~Drawing() {
-    d::resetClip();
-    d::setWriteMode(mode_);
-    input::showCrosshair();
-  }
-  Drawing(const Drawing&) = delete;
-  Drawing& operator=(const Drawing&) = delete;
-
- private:
-  d::WriteMode mode_;
-};
+// Every line these commands draw is cut to the drawing area, in replace mode, with the crosshair off.
+using Drawing = input::DrawingScope;
 
 void drawOwn(int slot) {
   const float attr = db::lines.attr[slot];

@@ -9,6 +9,7 @@
 #include "core/view.h"
 #include "draw/linetool.h"
 #include "draw/pointentry.h"
+#include "input/drawscope.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "platform/display.h"
@@ -21,18 +22,8 @@ namespace d = platform::display;
 using db::settings;
 
 // Every line these commands draw is drawn in replace mode, cut to the drawing area (a line may reach past
-// it), with the crosshair lifted around it: drawn over the exclusive-or crosshair, a line would keep a
-// trace of it when the crosshair moves on.
-void drawSlot(int slot, int colour, int lineType) {
-  input::hideCrosshair();
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Replace);
-  view::clipToDrawingArea();
-  view::drawLineSlot(slot, colour, lineType);
-  d::resetClip();
-  d::setWriteMode(mode);
-  input::showCrosshair();
-}
+// it), with the crosshair lifted around it.
+using input::drawSlot;
 
 void highlight(int slot) { drawSlot(slot, 15, 0); }
 

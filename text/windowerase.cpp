@@ -7,6 +7,8 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/view.h"
+#include "edit/windowselect.h"
+#include "input/drawscope.h"
 #include "input/locate.h"
 #include "input/pointer.h"
 #include "platform/display.h"
@@ -90,27 +92,19 @@ void eraseInWindow(const std::string& code) {
   auto& s = settings;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (!input::locateBox(x1, y1, x2, y2)) return;
-  EraseWindow w;
-  w.xMin = view::screenToWorldX(static_cast<float>(std::min(x1, x2)));
-  w.xMax = view::screenToWorldX(static_cast<float>(std::max(x1, x2)));
-  w.yMin = view::screenToWorldY(static_cast<float>(std::min(y1, y2)));
-  w.yMax = view::screenToWorldY(static_cast<float>(std::max(y1, y2)));
+  const EraseWindow w = edit::windowFromCorners(x1, y1, x2, y2);
   s.drawingChanged = db::kTrue;
   // The rubber box goes first: a wiped line or circle that touches its pixels would otherwise leave them
   // lit when the box is drawn over again in exclusive-or.
   input::rubberBox(x1, y1, x2, y2);
-  input::hideCrosshair();
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Replace);
-  view::clipToDrawingArea();
-  if (code != "TE") {
-    eraseLines(w);
-    eraseCircles(w);
+  {
+    const input::DrawingScope scope;
+    if (code != "TE") {
+      eraseLines(w);
+      eraseCircles(w);
+    }
+    if (code != "WE") eraseStrokes(w);
   }
-  if (code != "WE") eraseStrokes(w);
-  d::resetClip();
-  d::setWriteMode(mode);
-  input::showCrosshair();
   s.buttonState = 0;
   s.clickKind = 0;
   input::pointer.typedPointPending = db::kFalse;

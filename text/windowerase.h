@@ -2,12 +2,12 @@
 #pragma once
 #include <string>
 
+#include "edit/windowselect.h"
+
 namespace text {
 
-// A window in world units, xMin <= xMax and yMin <= yMax.
-struct EraseWindow {
-  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
+// A window in world units with its corners sorted, as the window commands take it.
+using EraseWindow = edit::Window;
 
 // A line or stroke lies in the window when both its ends lie strictly inside (a line touching the border
 // stays) and its layer is shown.

@@ -6,32 +6,19 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/view.h"
+#include "input/drawscope.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
-#include "platform/display.h"
 #include "tools/colours.h"
 
 namespace tools {
 namespace {
-namespace d = platform::display;
 using db::settings;
-
-// A line drawn in replace mode inside the drawing area, with the crosshair lifted around it.
-void drawLine(int slot, int colour, int lineType) {
-  input::hideCrosshair();
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Replace);
-  view::clipToDrawingArea();
-  view::drawLineSlot(slot, colour, lineType);
-  d::resetClip();
-  d::setWriteMode(mode);
-  input::showCrosshair();
-}
 
 void drawOwn(int slot) {
   const float attr = db::lines.attr[slot];
-  drawLine(slot, db::attrColour(attr), db::attrLineType(attr));
+  input::drawSlot(slot, db::attrColour(attr), db::attrLineType(attr));
 }
 
 enum class Choice { Cancelled, Colour, LineType };
@@ -113,7 +100,7 @@ bool changeLineAttributes(int slot, const std::string& commandCode) {
   auto& s = settings;
   if (slot < 1 || slot >= static_cast<int>(db::lines.x1.size())) return false;
   auto& attr = db::lines.attr[slot];
-  drawLine(slot, 15, db::attrLineType(attr));
+  input::drawSlot(slot, 15, db::attrLineType(attr));
   const Choice choice = askWhatToChange();
   if (choice == Choice::Cancelled) {
     drawOwn(slot);
@@ -136,7 +123,7 @@ bool changeLineAttributes(int slot, const std::string& commandCode) {
     if (choice == Choice::Colour ? value <= 15 : value <= 1) break;
   }
   const int t = numbertext::roundEven(std::fabs(value));
-  drawLine(slot, 0, 0);
+  input::drawSlot(slot, 0, 0);
   const float whole = std::floor(attr);
   if (choice == Choice::Colour)
     attr = (attr - whole) + static_cast<float>(t);

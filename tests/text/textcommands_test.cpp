@@ -72,7 +72,7 @@ TEST(TextFile, FieldsEndAtCommasAndLineEnds) {
 }
 
 TEST(WindowErase, OnlyWhatLiesStrictlyInsideTheWindowOnAShownLayer) {
-  const text::EraseWindow w{100, 100, 300, 300};
+  const text::EraseWindow w{.xMin = 100, .xMax = 300, .yMin = 100, .yMax = 300};
   struct Case {
     const char* what;
     float x1, y1, x2, y2, layer;
