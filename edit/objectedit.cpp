@@ -151,15 +151,8 @@ void objectMove(const std::string&) {
   input::releasePointerLimit();
 }
 
-// The XOR rubber band of OC from the reference point to the crosshair.
-void band(int x1, int y1, int x2, int y2) {
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Xor);
-  view::clipToDrawingArea();
-  d::line(x1, y1, x2, y2, 7);
-  d::resetClip();
-  d::setWriteMode(mode);
-}
+// The rubber band from the reference point to the crosshair.
+using input::rubberBand;
 
 // The number of copies a click at (px, py) asks for: as many whole steps from the line's first end as fit
 // before it, counting a half step as none.
@@ -191,7 +184,7 @@ void objectCopy(const std::string&) {
     bool shown = false;
     int bx = 0, by = 0;
     auto erase = [&] {
-      if (shown) band(rx, ry, bx, by);
+      if (shown) rubberBand(rx, ry, bx, by);
       shown = false;
     };
     auto offset = request("x and y offset for copy ", draw::KeyUse::TypedEntry);
@@ -200,7 +193,7 @@ void objectCopy(const std::string&) {
       erase();
       bx = s.cursorX;
       by = s.cursorY;
-      band(rx, ry, bx, by);
+      rubberBand(rx, ry, bx, by);
       shown = true;
     };
     input::pointer.anchorX = ref.screenX;

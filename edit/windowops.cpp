@@ -10,6 +10,7 @@
 #include "core/numbertext.h"
 #include "core/view.h"
 #include "draw/arrow.h"
+#include "input/drawscope.h"
 #include "input/locate.h"
 #include "input/pick.h"
 #include "input/pointer.h"
@@ -508,15 +509,8 @@ bool locateReference(float& rx, float& ry) {
   return true;
 }
 
-// The exclusive-or rubber band from the reference point to the cursor.
-void band(int x1, int y1, int x2, int y2) {
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Xor);
-  view::clipToDrawingArea();
-  d::line(x1, y1, x2, y2, 7);
-  d::resetClip();
-  d::setWriteMode(mode);
-}
+// The rubber band from the reference point to the crosshair.
+using input::rubberBand;
 
 // Parsed typed entry that leaves the pointer and the cursor where they were; false on Escape.
 bool typedOffset(const std::string& key, const std::string& prompt, float& x, float& y) {
@@ -544,7 +538,7 @@ bool locateDestination(const std::string& code, float rx, float ry, float& dx, f
   bool shown = false;
   int bx = 0, by = 0;
   auto dropBand = [&] {
-    if (shown) band(ax, ay, bx, by);
+    if (shown) rubberBand(ax, ay, bx, by);
     shown = false;
   };
   input::showPrompt(prompt);
@@ -558,7 +552,7 @@ bool locateDestination(const std::string& code, float rx, float ry, float& dx, f
       dropBand();
       bx = s.cursorX;
       by = s.cursorY;
-      band(ax, ay, bx, by);
+      rubberBand(ax, ay, bx, by);
       shown = true;
     }
     if (s.buttonState != 0) {

@@ -25,4 +25,13 @@ void drawSlot(int slot, int colour, int lineType) {
   view::drawLineSlot(slot, colour, lineType);
 }
 
+void rubberBand(int x1, int y1, int x2, int y2) {
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Xor);
+  view::clipToDrawingArea();
+  d::line(x1, y1, x2, y2, 7);
+  d::resetClip();
+  d::setWriteMode(mode);
+}
+
 }  // namespace input

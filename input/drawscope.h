@@ -20,4 +20,8 @@ class DrawingScope {
 // One line slot drawn so, in the given colour and line type.
 void drawSlot(int slot, int colour, int lineType);
 
+// The exclusive-or rubber band (colour 7) between two screen points, cut to the drawing area:
+// drawn twice at the same place it is gone.
+void rubberBand(int x1, int y1, int x2, int y2);
+
 }  // namespace input
