@@ -86,6 +86,15 @@ int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, 
   return i;
 }
 
+int appendCircle(float cx, float cy, float radius, int layer) {
+  const int i = ++settings.circleCount;
+  circles.cx[i] = cx;
+  circles.cy[i] = cy;
+  circles.radius[i] = radius;
+  circles.layer[i] = static_cast<std::int16_t>(layer);
+  return i;
+}
+
 void eraseLine(int i) {
   auto& s = settings;
   if (i < 1 || i > s.lineCount) return;

@@ -121,6 +121,9 @@ inline float makeAttr(int colour, int lineType) { return static_cast<float>(colo
 // Returns the slot, or 0 when the table is full and the capacity manager refused.
 int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, bool normalise = true);
 void normaliseLine(int slot);
+// Appends a circle (world units) and returns its slot.  The room is the caller's to test: CI and the
+// commands like it keep the table's last slot free, the file readers fill it.
+int appendCircle(float cx, float cy, float radius, int layer);
 void eraseLine(int slot);
 // ER's and UE's table work: the top line leaves the drawing or comes back; false when there was none.
 // The caller draws the change.

@@ -433,12 +433,7 @@ int storeLine(const Segment& s) {
 void storeCircle(float cx, float cy, float radius) {
   auto& s = settings;
   if (s.circleCount + 2 > s.circleCapacity) return;
-  const int i = ++s.circleCount;
-  auto& C = db::circles;
-  C.cx[i] = cx;
-  C.cy[i] = cy;
-  C.radius[i] = radius;
-  C.layer[i] = static_cast<std::int16_t>(s.currentLayer);
+  db::appendCircle(cx, cy, radius, s.currentLayer);
   d::setWriteMode(d::WriteMode::Replace);
   view::clipToDrawingArea();
   // As the repaint draws it, so that a repaint changes nothing.

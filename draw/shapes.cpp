@@ -246,12 +246,8 @@ void circleCommand() {
     else
       radius = distanceTo(cx, cy, static_cast<float>(s.cursorX), static_cast<float>(s.cursorY)) / s.zoom;
     if (s.circleCount + 2 <= s.circleCapacity && roundEven(radius) != 0) {
-      const int i = ++s.circleCount;
-      auto& C = db::circles;
-      C.cx[i] = view::screenToWorldX(cx);
-      C.cy[i] = view::screenToWorldY(cy);
-      C.radius[i] = radius;
-      C.layer[i] = static_cast<std::int16_t>(s.currentLayer);
+      const int i = db::appendCircle(view::screenToWorldX(cx), view::screenToWorldY(cy), radius, s.currentLayer);
+      const auto& C = db::circles;
       s.drawingChanged = db::kTrue;
       input::hideCrosshair();
       d::setWriteMode(d::WriteMode::Replace);

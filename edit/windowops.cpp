@@ -254,12 +254,7 @@ void copyCircles(const Window& w, const CopyJob& j, PassReport& report) {
         report.circlesRefused = true;
         return;
       }
-      const int c = ++s.circleCount;
-      C.cx[c] = copiedX(j, C.cx[i], k);
-      C.cy[c] = copiedY(j, C.cy[i], k);
-      C.radius[c] = C.radius[i];
-      C.layer[c] = C.layer[i];
-      drawCircle(c, 7);
+      drawCircle(db::appendCircle(copiedX(j, C.cx[i], k), copiedY(j, C.cy[i], k), C.radius[i], C.layer[i]), 7);
     }
   }
 }

@@ -107,18 +107,13 @@ Stored store(const dxf::Reading& reading) {
       out.hidden = out.hidden || k.layer < 0;
     }
   }
-  auto& c = db::circles;
   for (const dxf::Circle& circle : reading.circles) {
     // As CI keeps it: the last slot of the table stays free.
     if (s.circleCount + 2 > s.circleCapacity) {
       out.circlesLeft = true;
       break;
     }
-    const auto k = static_cast<std::size_t>(++s.circleCount);
-    c.cx[k] = circle.cx;
-    c.cy[k] = circle.cy;
-    c.radius[k] = circle.radius;
-    c.layer[k] = static_cast<std::int16_t>(circle.layer);
+    db::appendCircle(circle.cx, circle.cy, circle.radius, static_cast<int>(circle.layer));
     out.hidden = out.hidden || circle.layer < 0;
   }
   // Texts go through placeText with their own size, angle and width, on their layer; the user's

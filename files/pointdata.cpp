@@ -130,12 +130,8 @@ class Reader {
       fullMessage_ = "Out of memory for circles";
       return false;
     }
-    const int i = ++s.circleCount;
+    const int i = db::appendCircle(cx, cy, radius, s.currentLayer);
     auto& C = db::circles;
-    C.cx[i] = cx;
-    C.cy[i] = cy;
-    C.radius[i] = radius;
-    C.layer[i] = static_cast<std::int16_t>(s.currentLayer);
     s.drawingChanged = db::kTrue;
     if (C.layer[i] > 0) {
       input::hideCrosshair();
