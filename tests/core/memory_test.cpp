@@ -59,6 +59,14 @@ void markStrokes(int from, int to) {
   }
 }
 
+// A line set and a stroke set of these counts, every slot marked.
+void markSets(int lineCount, int strokeCount) {
+  db::settings.lineCount = lineCount;
+  markLines(1, lineCount);
+  db::settings.textStrokeCount = strokeCount;
+  markStrokes(1, strokeCount);
+}
+
 // The first slot in from..to that does not hold its mark, 0 when all do.
 int firstWrongLine(int from, int to) {
   const auto& L = db::lines;
@@ -103,10 +111,7 @@ class CapacityManager : public ::testing::Test {
 
 TEST_F(CapacityManager, StrokesTakeRoomFromTheLinesTwoHundredFiftySlotsAtATimeUpToTheirLimit) {
   auto& s = db::settings;
-  s.lineCount = 10;
-  markLines(1, 10);
-  s.textStrokeCount = 1000;
-  markStrokes(1, 1000);
+  markSets(10, 1000);
   std::vector<std::array<int, 2>> steps;
   while (memory::growCapacity(1)) {
     steps.push_back({s.lineCapacity, s.textStrokeCapacity});
@@ -201,10 +206,7 @@ TEST_F(CapacityManager, TheSlotsAboveTheCountAreGivenLayerOne) {
 
 TEST_F(CapacityManager, RequestTwoWorksOnTheExchangedCountsAsTheWindowCopiesAskIt) {
   auto& s = db::settings;
-  s.lineCount = 20;
-  markLines(1, 20);
-  s.textStrokeCount = 1000;
-  markStrokes(1, 1000);
+  markSets(20, 1000);
   // The stroke pass of a window copy asks through the line code with the two exchanged.
   std::swap(s.lineCount, s.textStrokeCount);
   std::swap(s.lineCapacity, s.textStrokeCapacity);
@@ -387,11 +389,7 @@ TEST_P(SwapStore, EachSetComesBackAsItWasAndSoDoTheSlotsAboveTheLines) {
 
 TEST_P(SwapStore, SwitchesNestAndOnlyTheOutermostPairMovesTheSets) {
   start();
-  auto& s = db::settings;
-  s.lineCount = 30;
-  markLines(1, 30);
-  s.textStrokeCount = 40;
-  markStrokes(1, 40);
+  markSets(30, 40);
   {
     db::StrokeColumns outer;
     {
@@ -416,10 +414,7 @@ TEST_P(SwapStore, SwitchesNestAndOnlyTheOutermostPairMovesTheSets) {
 TEST_P(SwapStore, AGuardBringsTheLinesBackInTheMiddleOfTextWork) {
   start();
   auto& s = db::settings;
-  s.lineCount = 15;
-  markLines(1, 15);
-  s.textStrokeCount = 30;
-  markStrokes(1, 30);
+  markSets(15, 30);
   {
     db::StrokeColumns entry;  // text being placed
     ++s.textStrokeCount;
@@ -449,18 +444,12 @@ TEST_P(SwapStore, AGuardBringsTheLinesBackInTheMiddleOfTextWork) {
 TEST_P(SwapStore, ClearingTheDrawingEmptiesTheStoreAndPreparesItAgain) {
   start();
   auto& s = db::settings;
-  s.lineCount = 5;
-  markLines(1, 5);
-  s.textStrokeCount = 7;
-  markStrokes(1, 7);
+  markSets(5, 7);
   const int pages = platform::ems::freePages();
   db::clearDrawing();
   EXPECT_EQ(s.textStrokeCapacity, s.lineCapacity);
   EXPECT_EQ(platform::ems::freePages(), pages) << "the parked set let go and an empty one parked";
-  s.lineCount = 2;
-  markLines(1, 2);
-  s.textStrokeCount = 3;
-  markStrokes(1, 3);
+  markSets(2, 3);
   EXPECT_EQ(firstWrongStroke(1, 3), 0);
   EXPECT_EQ(firstWrongLine(1, 2), 0);
   EXPECT_EQ(fatalCodes().size(), 0u);
@@ -469,10 +458,7 @@ TEST_P(SwapStore, ClearingTheDrawingEmptiesTheStoreAndPreparesItAgain) {
 TEST_P(SwapStore, AroundAnOutsideProgramTheLineSetIsParkedAlone) {
   start();
   auto& s = db::settings;
-  s.lineCount = 25;
-  markLines(1, 25);
-  s.textStrokeCount = 9;
-  markStrokes(1, 9);
+  markSets(25, 9);
   memory::swapSets(5);
   // The line columns are given up while the outside program runs.
   db::lines.resize(s.lineCount);
@@ -487,10 +473,7 @@ TEST_P(SwapStore, AroundAnOutsideProgramTheLineSetIsParkedAlone) {
 TEST_P(SwapStore, AFailureBringsBothSetsIntoMemoryBeforeItIsReported) {
   start();
   auto& s = db::settings;
-  s.lineCount = 12;
-  markLines(1, 12);
-  s.textStrokeCount = 20;
-  markStrokes(1, 20);
+  markSets(12, 20);
   if (disk()) {
     platform::files::injectWriteError(61);
     s.drawingChanged = db::kTrue;
@@ -522,10 +505,7 @@ TEST_P(SwapStore, AFailureBringsBothSetsIntoMemoryBeforeItIsReported) {
 TEST_P(SwapStore, AFailureWhileTheStrokesAreSwitchedInKeepsThemToo) {
   start();
   auto& s = db::settings;
-  s.lineCount = 12;
-  markLines(1, 12);
-  s.textStrokeCount = 20;
-  markStrokes(1, 20);
+  markSets(12, 20);
   {
     db::StrokeColumns t;
     ++s.textStrokeCount;
@@ -562,10 +542,7 @@ TEST(SwapStoreEms, TheThirtyFivePagesTheMethodAsksForHoldBothFullSetsDuringASwit
   s.memoryMethod = 1;
   memory::chooseMemoryMethod();
   ASSERT_EQ(s.diskSwap, db::kFalse);
-  s.lineCount = 12000;
-  markLines(1, 12000);
-  s.textStrokeCount = 12000;
-  markStrokes(1, 12000);
+  markSets(12000, 12000);
   EXPECT_TRUE(codes.empty());
   EXPECT_EQ(firstWrongStroke(1, 12000), 0);
   EXPECT_EQ(firstWrongLine(1, 12000), 0);
@@ -601,11 +578,7 @@ TEST(SwapFiles, ReservedAtFullSizeOnceAndWrittenInPlace) {
   ASSERT_EQ(read("TEXT.SWP"), std::string(5 * 12000 * 4, '\0'));
 
   // The line file's blocks: attr, x1, y1, x2, y2, layer, lineCount singles each, low byte first.
-  auto& s = db::settings;
-  s.lineCount = 3;
-  markLines(1, 3);
-  s.textStrokeCount = 2;
-  markStrokes(1, 2);
+  markSets(3, 2);
   const std::string lines = read("LINES.SWP");
   ASSERT_EQ(lines.size(), 6u * 12000 * 4) << "written in place, never truncated";
   auto single = [&](const std::string& bytes, int block, int count, int slot) {
@@ -658,10 +631,7 @@ TEST(SwapFiles, AnUnchangedSetIsNotWrittenAgain) {
   s.lineSwapFile = "LINES.SWP";
   s.textSwapFile = "TEXT.SWP";
   memory::chooseMemoryMethod();
-  s.lineCount = 40;
-  markLines(1, 40);
-  s.textStrokeCount = 8;
-  markStrokes(1, 8);
+  markSets(40, 8);
   EXPECT_EQ(s.drawingChanged, db::kFalse) << "cleared once a set was written";
   // From here every write fails: a switch that writes nothing goes through.
   platform::files::injectWriteError(61);
