@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/database.h"
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 
 // usage: korvane_bench_drawing OUT.DWG [LINES]   (default 10000 lines, a tenth of them dashed)
 int main(int argc, char** argv) {

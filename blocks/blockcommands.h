@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 #include "ui/commands.h"
 
 namespace blocks {

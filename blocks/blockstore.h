@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 #include "core/database.h"
 
 namespace blockstore {

@@ -13,7 +13,7 @@
 #include "core/view.h"
 #include "draw/linetool.h"
 #include "files/chooser.h"
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 #include "files/outside.h"
 #include "files/pointdata.h"
 #include "files/recovery.h"

@@ -12,7 +12,7 @@
 #include "draw/linetool.h"
 #include "files/filecommands.h"
 #include "files/messagearea.h"
-#include "files/textfields.h"
+#include "formats/textfields.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "platform/display.h"

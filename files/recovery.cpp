@@ -10,7 +10,7 @@
 #include "ui/menus.h"
 #include "ui/statusfields.h"
 #include "core/numbertext.h"
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 #include "input/pointer.h"
 #include "platform/backend.h"
 #include "platform/clock.h"

@@ -10,7 +10,7 @@
 #include "files/messagearea.h"
 #include "files/outside.h"
 #include "files/pointdata.h"
-#include "files/textfields.h"
+#include "formats/textfields.h"
 #include "input/pick.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 #include "blocks/blockstore.h"
 #include "core/database.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/database.h"
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "core/database.h"
-#include "files/drawingfile.h"
-#include "files/dxfreader.h"
-#include "files/dxfwriter.h"
+#include "formats/drawingfile.h"
+#include "formats/dxfreader.h"
+#include "formats/dxfwriter.h"
 
 namespace {
 

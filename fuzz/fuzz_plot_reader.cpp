@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/plotfile.h"
+#include "formats/plotfile.h"
 
 namespace pf = files::plotfile;
 

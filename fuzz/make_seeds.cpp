@@ -7,7 +7,7 @@
 
 #include "core/database.h"
 #include "core/littleendian.h"
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 
 namespace {
 

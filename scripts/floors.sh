@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Checks that no folder includes one on a higher floor, and prints the include graph between folders
 # with --graph.  The floors, lowest first (folders on one floor may include each other):
-#   platform | core | input | ui | draw edit text files tools dimension blocks | app
+#   platform | core | input | ui | draw edit text formats files tools dimension blocks | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floor() {
   case "$1" in
     platform) echo 0 ;; core) echo 1 ;; input) echo 2 ;; ui) echo 3 ;;
-    draw|edit|text|files|tools|dimension|blocks) echo 4 ;; app) echo 5 ;; *) echo "" ;;
+    draw|edit|text|formats|files|tools|dimension|blocks) echo 4 ;; app) echo 5 ;; *) echo "" ;;
   esac
 }
 edges="$(for f in $(git ls-files --cached --others --exclude-standard '*.cpp' '*.h'); do

@@ -14,10 +14,10 @@ file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp platform/headles
 # libpng is not at hand: screenshots come from platform/web/screenshot.cpp.
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX "/platform/png\\.cpp$")
 file(GLOB_RECURSE WEB_PROGRAM_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp input/*.cpp edit/*.cpp ui/*.cpp draw/*.cpp text/*.cpp dimension/*.cpp blocks/*.cpp files/*.cpp
+  core/*.cpp input/*.cpp edit/*.cpp ui/*.cpp draw/*.cpp text/*.cpp dimension/*.cpp blocks/*.cpp formats/*.cpp files/*.cpp
   tools/*.cpp app/*.cpp)
-# cairo is not at hand either: PDF and SVG pages come from files/plotpdf_web.cpp.
-list(FILTER WEB_PROGRAM_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/tools/fonttool/|/files/plotpdf_cairo\\.cpp$")
+# cairo is not at hand either: PDF and SVG pages come from formats/plotpdf_web.cpp.
+list(FILTER WEB_PROGRAM_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/tools/fonttool/|/formats/plotpdf_cairo\\.cpp$")
 
 add_executable(korvane ${WEB_PLATFORM_SOURCES} ${WEB_PROGRAM_SOURCES})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR})

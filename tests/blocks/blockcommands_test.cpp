@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/littleendian.h"
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 #include "support/replay.h"
 
 using replay::click;

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "core/database.h"
-#include "files/drawingfile.h"
-#include "files/dxfreader.h"
-#include "files/dxfwriter.h"
+#include "formats/drawingfile.h"
+#include "formats/dxfreader.h"
+#include "formats/dxfwriter.h"
 #include "support/replay.h"
 
 using replay::hasText;

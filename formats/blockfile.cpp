@@ -1,5 +1,5 @@
 // The block file's text: the free-format writer and a reader that keeps what a damaged file holds.
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 
 #include <cfloat>
 #include <cmath>

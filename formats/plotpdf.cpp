@@ -1,5 +1,5 @@
 // PDF and SVG pages of the drawing area: the page's size and what goes on it, whoever writes the file.
-#include "files/plotpdf.h"
+#include "formats/plotpdf.h"
 
 #include <cmath>
 #include <map>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/plotfile.h"
+#include "formats/plotfile.h"
 
 namespace files::plotpdf {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/database.h"
-#include "files/plotfile.h"
+#include "formats/plotfile.h"
 
 namespace pf = files::plotfile;
 

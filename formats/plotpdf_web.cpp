@@ -1,5 +1,5 @@
 // The browser build's pages: cairo is not at hand there, so the plain writer makes them.
-#include "files/plotpdf.h"
+#include "formats/plotpdf.h"
 
 namespace files::plotpdf {
 

@@ -6,7 +6,7 @@
 // negative pen-up x is not seen) are kept, since they are how the program read its files.
 // Files that go beyond it are what plotting programs write today; the full reader reads those,
 // and the command takes its drawing whenever the two disagree (see plotcommands.cpp).
-#include "files/plotfile.h"
+#include "formats/plotfile.h"
 
 #include <algorithm>
 #include <cmath>

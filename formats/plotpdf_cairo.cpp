@@ -1,5 +1,5 @@
 // PDF and SVG pages through cairo, written into memory for the file layer's safe write.
-#include "files/plotpdf.h"
+#include "formats/plotpdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

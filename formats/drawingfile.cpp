@@ -41,7 +41,7 @@
 // Each layout is a sequence of sections with one reader (and for layout 4 one writer) per section,
 // all of them on the shared little-endian reader and writer.  The restore file is layout 4's
 // sections with chunked line and text columns and its own fitting of the text store.
-#include "files/drawingfile.h"
+#include "formats/drawingfile.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/plotpdf.h"
+#include "formats/plotpdf.h"
 
 namespace files::plotpdf {
 namespace {

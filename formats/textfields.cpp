@@ -1,5 +1,5 @@
 // Fields and free-format numbers of the program's text files.
-#include "files/textfields.h"
+#include "formats/textfields.h"
 
 #include "core/numbertext.h"
 #include "platform/files.h"

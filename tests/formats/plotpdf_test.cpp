@@ -1,5 +1,5 @@
 // The hand-written PDF and SVG pages against cairo's: a PDF reader draws both alike.
-#include "files/plotpdf.h"
+#include "formats/plotpdf.h"
 
 #include <gtest/gtest.h>
 

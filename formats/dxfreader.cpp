@@ -3,7 +3,7 @@
 // Everything is read from the group pairs of the file; nothing is trusted: a count is never used
 // to size anything, every number is checked before it becomes a coordinate, block references are
 // followed only so deep and within a work budget, and every list stops at its limit.
-#include "files/dxfreader.h"
+#include "formats/dxfreader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 
 #include "draw/shapes.h"
 #include "core/floattext.h"
-#include "files/dxfwriter.h"
+#include "formats/dxfwriter.h"
 
 namespace files::dxf {
 namespace {

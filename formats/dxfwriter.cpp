@@ -1,5 +1,5 @@
 // DXF out: the drawing as an ASCII DXF of release 12, the oldest layout every CAD program still reads.
-#include "files/dxfwriter.h"
+#include "formats/dxfwriter.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/blockfile.h"
+#include "formats/blockfile.h"
 
 using blockfile::BlockLine;
 using blockfile::readBlockFile;

@@ -1,7 +1,7 @@
 // The fields of the program's text files and the free format of the numbers it writes.
 #include <gtest/gtest.h>
 
-#include "files/textfields.h"
+#include "formats/textfields.h"
 
 TEST(TextFields, SplitAsTheDosProgramReadThem) {
   struct Case {
