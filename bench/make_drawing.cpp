@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     db::lines.layer[i] = 1;
   }
   s.lineCount = n;
-  const auto bytes = drawingfile::writeDrawing();
+  const auto bytes = formats::drawingfile::writeDrawing();
   std::FILE* f = std::fopen(argv[1], "wb");
   if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

@@ -131,9 +131,9 @@ constexpr edit::Rule kRule = edit::Rule::Strict;
 
 // The lines and text strokes a block window takes, relative to the base point, in the order they
 // are taken: lines in slot order, then strokes (colour 7, solid).
-std::vector<blockfile::BlockLine> linesInWindow(const edit::Window& w, float baseX, float baseY) {
+std::vector<formats::blockfile::BlockLine> linesInWindow(const edit::Window& w, float baseX, float baseY) {
   const auto& s = settings;
-  std::vector<blockfile::BlockLine> out;
+  std::vector<formats::blockfile::BlockLine> out;
   const auto& L = db::lines;
   for (int i = 1; i <= s.lineCount; ++i)
     if (edit::lineSelected(w, kRule, L.x1[i], L.y1[i], L.x2[i], L.y2[i], L.layer[i]))
@@ -196,7 +196,7 @@ void saveFailed(int code) {
 
 }  // namespace
 
-PlacedEnds placedEnds(const blockfile::BlockLine& line, float px, float py, float angle) {
+PlacedEnds placedEnds(const formats::blockfile::BlockLine& line, float px, float py, float angle) {
   PlacedEnds e{};
   arrow::rotatePoint(px, py, line.x1 + px, line.y1 + py, e.x1, e.y1, angle);
   arrow::rotatePoint(px, py, line.x2 + px, line.y2 + py, e.x2, e.y2, angle);
@@ -251,7 +251,7 @@ void blockCreate(const std::string&) {
   }
   input::hideCrosshair();
   d::setWriteMode(d::WriteMode::Replace);
-  std::vector<blockfile::BlockLine> taken = linesInWindow(w, base.worldX, base.worldY);
+  std::vector<formats::blockfile::BlockLine> taken = linesInWindow(w, base.worldX, base.worldY);
   // The block area meeting the drawing stops the copying: the block keeps what was copied.
   const auto room = static_cast<std::size_t>(blockstore::freeSlots());
   if (taken.size() > room) {
@@ -291,7 +291,7 @@ void saveBlock(const std::string& entry) {
     say(10, s.commandLineY + 33, progress, 0);
     return;
   }
-  const int error = platform::files::writeAtomic(file, blockfile::writeBlockFile(blockstore::blockLines(index)));
+  const int error = platform::files::writeAtomic(file, formats::blockfile::writeBlockFile(blockstore::blockLines(index)));
   say(10, s.commandLineY + 33, progress, 0);
   if (error != platform::files::kOk) saveFailed(error);
 }
@@ -331,7 +331,7 @@ void loadBlock(const std::string& given, const std::string&, bool addExtension) 
   }
   std::vector<std::uint8_t> bytes;
   platform::files::readAll(file, bytes);
-  const blockfile::ReadResult read = blockfile::readBlockFile(bytes, blockstore::freeSlots());
+  const formats::blockfile::ReadResult read = formats::blockfile::readBlockFile(bytes, blockstore::freeSlots());
   if (!read.hasCount) {
     reportDamage(read.note);
     return;
@@ -362,7 +362,7 @@ void placeBlock(const std::string& name) {
     for (int slot = b.firstSlot; slot <= b.lastSlot; ++slot) {
       // Placing stops at the block area without asking for room: the blocks live there.
       if (s.lineCount + 1 + s.blockLineCount > s.lineCapacity) break;
-      const blockfile::BlockLine line{L.attr[slot], L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot]};
+      const formats::blockfile::BlockLine line{L.attr[slot], L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot]};
       const PlacedEnds e = placedEnds(line, p.worldX, p.worldY, text::blockAngle);
       const int i = ++s.lineCount;
       L.x1[i] = e.x1;

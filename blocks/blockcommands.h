@@ -32,7 +32,7 @@ void unloadBlock(const std::string& name);
 struct PlacedEnds {
   float x1, y1, x2, y2;
 };
-PlacedEnds placedEnds(const blockfile::BlockLine& line, float px, float py, float angle);
+PlacedEnds placedEnds(const formats::blockfile::BlockLine& line, float px, float py, float angle);
 
 // The rows of these commands in the command table.
 std::vector<commands::Command> blockRows();

@@ -13,7 +13,7 @@ namespace {
 // its lastSlot.
 constexpr int kHighestSlot = 32766;
 
-void writeSlot(int slot, const blockfile::BlockLine& l) {
+void writeSlot(int slot, const formats::blockfile::BlockLine& l) {
   auto& t = db::lines;
   const auto i = static_cast<std::size_t>(slot);
   t.x1[i] = l.x1;
@@ -24,7 +24,7 @@ void writeSlot(int slot, const blockfile::BlockLine& l) {
   t.layer[i] = 1.0f;  // not used by blocks; kept as a fresh slot reads
 }
 
-blockfile::BlockLine readSlot(int slot) {
+formats::blockfile::BlockLine readSlot(int slot) {
   const auto& t = db::lines;
   const auto i = static_cast<std::size_t>(slot);
   return {t.attr[i], t.x1[i], t.y1[i], t.x2[i], t.y2[i]};
@@ -51,15 +51,15 @@ int findBlock(const std::string& name) {
   return -1;
 }
 
-std::vector<blockfile::BlockLine> blockLines(int index) {
-  std::vector<blockfile::BlockLine> out;
+std::vector<formats::blockfile::BlockLine> blockLines(int index) {
+  std::vector<formats::blockfile::BlockLine> out;
   if (index < 0 || index >= static_cast<int>(db::blocks.size())) return out;
   const auto& b = db::blocks[static_cast<std::size_t>(index)];
   for (int slot = b.firstSlot; slot <= b.lastSlot; ++slot) out.push_back(readSlot(slot));
   return out;
 }
 
-Added addBlock(const std::string& name, const std::vector<blockfile::BlockLine>& lines) {
+Added addBlock(const std::string& name, const std::vector<formats::blockfile::BlockLine>& lines) {
   auto& s = db::settings;
   if (static_cast<int>(db::blocks.size()) >= db::kMaxBlocks) return Added::TooMany;
   if (findBlock(name) >= 0) return Added::Duplicate;
@@ -89,7 +89,7 @@ void unloadBlock(int index) {
     b.firstSlot = static_cast<std::int16_t>(b.firstSlot + gap);
     b.lastSlot = static_cast<std::int16_t>(b.lastSlot + gap);
   }
-  for (int slot = bottomBefore; slot < bottomBefore + gap; ++slot) writeSlot(slot, blockfile::BlockLine{});
+  for (int slot = bottomBefore; slot < bottomBefore + gap; ++slot) writeSlot(slot, formats::blockfile::BlockLine{});
   db::blocks.erase(db::blocks.begin() + index);
   s.blockCount = static_cast<int>(db::blocks.size());
   s.blockLineCount = directoryLineCount();

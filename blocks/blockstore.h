@@ -26,13 +26,13 @@ int freeSlots();
 // The directory index (from 0) of the block of that name, compared upper-cased; -1 when none.
 int findBlock(const std::string& name);
 // The block's lines in slot order, firstSlot to lastSlot.
-std::vector<blockfile::BlockLine> blockLines(int index);
+std::vector<formats::blockfile::BlockLine> blockLines(int index);
 
 enum class Added { Stored, TooMany, Duplicate, NoRoom };
 // A new block holding these lines (in slot order) under the next slots from the top; the name is
 // upper-cased.  Whole or not at all: 20 blocks already, a block of the same name, or lines that do
 // not fit above the drawing refuse it and change nothing.
-Added addBlock(const std::string& name, const std::vector<blockfile::BlockLine>& lines);
+Added addBlock(const std::string& name, const std::vector<formats::blockfile::BlockLine>& lines);
 
 // Removes the block: the blocks below it move up over its slots, keeping their lines and order,
 // and the slots given up are emptied (x and y 0, layer 1.0) so that unerase never takes a block

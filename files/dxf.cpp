@@ -29,6 +29,7 @@ namespace files {
 namespace {
 namespace d = platform::display;
 namespace pf = platform::files;
+namespace dxf = formats::dxf;
 using db::settings;
 
 bool hasDirectory(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }

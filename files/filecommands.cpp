@@ -86,7 +86,7 @@ bool saveDrawing(const std::string& name, const std::string& code) {
   }
   const std::string progress = "Saving, (" + file + ")";
   say(10, s.commandLineY + 33, progress, 15);
-  const std::vector<std::uint8_t> bytes = drawingfile::writeDrawing();
+  const std::vector<std::uint8_t> bytes = formats::drawingfile::writeDrawing();
   // The new file is written whole under a temporary name and only then takes the old one's place.
   const int error = platform::files::writeAtomic(file, bytes);
   say(10, s.commandLineY + 33, progress, 0);
@@ -109,7 +109,7 @@ void resetDrawing() {
   linetool::breakChain(false);
   d::setWriteMode(d::WriteMode::Replace);
   d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   // The point entry starts afresh: an open chain's anchor and its pending double-line segments
   // belonged to the drawing just discarded.
   linetool::startAfresh();
@@ -138,7 +138,7 @@ void loadDrawing(const std::string& picked, bool typed) {
   resetDrawing();
   std::vector<std::uint8_t> bytes;
   platform::files::readAll(name, bytes);
-  const drawingfile::LoadReport report = drawingfile::readDrawing(bytes);
+  const formats::drawingfile::LoadReport report = formats::drawingfile::readDrawing(bytes);
   platform::mouse::setLimitsX(0, s.screenWidth - 1);
   platform::mouse::setLimitsY(14, s.drawBottom + 1);
   say(10, s.commandLineY + 33, progress, 0);

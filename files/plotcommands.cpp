@@ -31,6 +31,8 @@ namespace files {
 namespace {
 namespace d = platform::display;
 namespace pf = platform::files;
+namespace plotfile = formats::plotfile;
+namespace plotpdf = formats::plotpdf;
 using db::settings;
 
 const char* const kWorkFile = "workplt.plt";

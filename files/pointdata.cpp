@@ -26,6 +26,7 @@ namespace {
 namespace d = platform::display;
 using db::settings;
 using numbertext::upperCase;
+using formats::textfields::readFields;
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -77,7 +77,7 @@ bool writeRecoveryFiles(bool beforeOutsideProgram) {
   const memory::LineSetResident linesBack;
   const std::string w = workPrefix();
   // The work file first: the marker only ever points at a complete one.
-  if (f::writeAtomic(w + "plotwork.fil", drawingfile::writeRestoreFile()) != f::kOk) return false;
+  if (f::writeAtomic(w + "plotwork.fil", formats::drawingfile::writeRestoreFile()) != f::kOk) return false;
   const std::string mark = beforeOutsideProgram ? " 1 " : " 0 ";
   if (f::writeAtomic(w + "name", textBytes(settings.drawingName + "\r\n" + mark + "\r\n")) != f::kOk) return false;
   return f::writeAtomic(w + "chaiback", textBytes("\r\n")) == f::kOk;
@@ -114,7 +114,7 @@ void restoreSession() {
   const bool afterKilledRun = nameLines.size() < 2 || numbertext::val(nameLines[1]) == 0;
   std::vector<std::uint8_t> bytes;
   platform::files::readAll(w + "plotwork.fil", bytes);
-  drawingfile::readRestoreFile(bytes);
+  formats::drawingfile::readRestoreFile(bytes);
   menus::drawNameField();
   commands::dispatch("ZA");
   d::setWriteMode(d::WriteMode::Replace);

@@ -20,6 +20,9 @@ namespace files {
 namespace {
 using db::settings;
 using numbertext::upperCase;
+using formats::textfields::freeNumber;
+using formats::textfields::readFields;
+using formats::textfields::textLines;
 
 // Script messages go in the error row.
 void tellError(const std::string& text) { tellUntilKey(24, text, 14); }

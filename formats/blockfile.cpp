@@ -7,7 +7,7 @@
 
 #include "core/numbertext.h"
 
-namespace blockfile {
+namespace formats::blockfile {
 namespace {
 
 constexpr int kMaxCount = 32767;  // counts were 16-bit integers
@@ -139,4 +139,4 @@ ReadResult readBlockFile(const std::vector<std::uint8_t>& bytes, int limit) {
   return r;
 }
 
-}  // namespace blockfile
+}  // namespace formats::blockfile

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace blockfile {
+namespace formats::blockfile {
 
 struct BlockLine {
   float attr = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -48,4 +48,4 @@ struct ReadResult {
 // ignored, and so is everything from a DOS end-of-file mark (Ctrl-Z) on.
 ReadResult readBlockFile(const std::vector<std::uint8_t>& bytes, int limit);
 
-}  // namespace blockfile
+}  // namespace formats::blockfile

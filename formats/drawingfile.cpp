@@ -55,7 +55,7 @@
 #include "core/memory.h"
 #include "core/numbertext.h"
 
-namespace drawingfile {
+namespace formats::drawingfile {
 namespace {
 
 using std::int64_t;
@@ -781,4 +781,4 @@ LoadReport readRestoreFile(const std::vector<std::uint8_t>& bytes) {
   return readColumnLayout(le::Reader(bytes), Columns::Chunked);
 }
 
-}  // namespace drawingfile
+}  // namespace formats::drawingfile

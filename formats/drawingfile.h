@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace drawingfile {
+namespace formats::drawingfile {
 
 // The float that opens every file written since layout 4; its first two bytes read as the
 // integer -32768, which is how a reader tells it from the older integer-led layouts.
@@ -69,4 +69,4 @@ int fitTextStore(int t);
 std::vector<std::uint8_t> writeRestoreFile();
 LoadReport readRestoreFile(const std::vector<std::uint8_t>& bytes);
 
-}  // namespace drawingfile
+}  // namespace formats::drawingfile

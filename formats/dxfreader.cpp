@@ -16,7 +16,7 @@
 #include "core/floattext.h"
 #include "formats/dxfwriter.h"
 
-namespace files::dxf {
+namespace formats::dxf {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -1027,4 +1027,4 @@ Reading readDxf(std::string_view bytes, const std::string& unitsName, const Limi
   return out;
 }
 
-}  // namespace files::dxf
+}  // namespace formats::dxf

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace files::dxf {
+namespace formats::dxf {
 
 // What the file holds, in world units (y growing downward, drawing units).  A layer number is
 // negative when the file's layer is switched off or frozen.
@@ -74,4 +74,4 @@ Reading readDxf(std::string_view bytes, const std::string& unitsName, const Limi
 // The length of one drawing unit in millimetres for a units name, 0 when it has none.
 double unitMillimetres(const std::string& unitsName);
 
-}  // namespace files::dxf
+}  // namespace formats::dxf

@@ -12,7 +12,7 @@
 #include "core/floattext.h"
 #include "platform/display.h"
 
-namespace files::dxf {
+namespace formats::dxf {
 namespace {
 
 using db::settings;
@@ -212,4 +212,4 @@ std::string writeDrawing() {
   return out.take();
 }
 
-}  // namespace files::dxf
+}  // namespace formats::dxf

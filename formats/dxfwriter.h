@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace files::dxf {
+namespace formats::dxf {
 
 // The AutoCAD Colour Index palette as 0xRRGGBB (index 0 and 256 have none: they read as 0).
 std::uint32_t aciRgb(int aci);
@@ -25,4 +25,4 @@ std::string strokeLayerName(int layer);
 // layers switched off.  Block definitions stay out, as they do in the drawing file.
 std::string writeDrawing();
 
-}  // namespace files::dxf
+}  // namespace formats::dxf

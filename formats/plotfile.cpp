@@ -16,7 +16,7 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 
-namespace files::plotfile {
+namespace formats::plotfile {
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -620,4 +620,4 @@ std::string writeHpgl(const std::vector<Segment>& segments, const std::vector<Ci
   return out;
 }
 
-}  // namespace files::plotfile
+}  // namespace formats::plotfile

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace files::plotfile {
+namespace formats::plotfile {
 
 // A plotter point (X, Y) in the world: x = X / 20, y = 350 - Y / 20 (world y grows downward).
 float worldX(double plotterX);
@@ -104,4 +104,4 @@ std::vector<Circle> visibleCircles();
 // one ended continues it with one more "PD"), the circles in pen 7 ("CI R;"), and "PU;".  Plotter units are whole: a point moves by at most 1/40 unit.
 std::string writeHpgl(const std::vector<Segment>& segments, const std::vector<Circle>& circles);
 
-}  // namespace files::plotfile
+}  // namespace formats::plotfile

@@ -8,7 +8,7 @@
 #include "core/view.h"
 #include "platform/display.h"
 
-namespace files::plotpdf {
+namespace formats::plotpdf {
 
 Window drawingAreaWindow() {
   const auto& s = db::settings;
@@ -49,4 +49,4 @@ std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments) 
   return paths;
 }
 
-}  // namespace files::plotpdf
+}  // namespace formats::plotpdf

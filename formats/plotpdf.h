@@ -5,7 +5,7 @@
 
 #include "formats/plotfile.h"
 
-namespace files::plotpdf {
+namespace formats::plotpdf {
 
 enum class Format { Pdf, Svg };
 
@@ -53,4 +53,4 @@ bool render(Format format, const Window& window, double mmPerUnit, const std::ve
 bool renderPlain(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
                  const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 
-}  // namespace files::plotpdf
+}  // namespace formats::plotpdf

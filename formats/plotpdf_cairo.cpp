@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace files::plotpdf {
+namespace formats::plotpdf {
 namespace {
 
 constexpr double kFullTurn = 6.283185307179586;
@@ -77,4 +77,4 @@ bool render(Format format, const Window& w, double mmPerUnit, const std::vector<
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(raw) == CAIRO_STATUS_SUCCESS && !out.empty();
 }
 
-}  // namespace files::plotpdf
+}  // namespace formats::plotpdf

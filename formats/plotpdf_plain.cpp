@@ -6,7 +6,7 @@
 
 #include "formats/plotpdf.h"
 
-namespace files::plotpdf {
+namespace formats::plotpdf {
 namespace {
 
 // Four cubic Bézier quarters make a circle; their handles sit this far along the tangent.
@@ -127,4 +127,4 @@ bool renderPlain(Format format, const Window& w, double mmPerUnit, const std::ve
   return true;
 }
 
-}  // namespace files::plotpdf
+}  // namespace formats::plotpdf

@@ -4,7 +4,7 @@
 #include "core/numbertext.h"
 #include "platform/files.h"
 
-namespace files {
+namespace formats::textfields {
 
 std::vector<std::string> splitFields(std::string_view text) {
   if (const auto end = text.find('\x1a'); end != std::string_view::npos) text = text.substr(0, end);
@@ -50,4 +50,4 @@ std::vector<std::uint8_t> textLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-}  // namespace files
+}  // namespace formats::textfields

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace files {
+namespace formats::textfields {
 
 // The fields of a text file, in order, as the DOS program's sequential INPUT read them: a field
 // ends at a comma or at the end of a line; blanks before it are skipped, blanks after it dropped;
@@ -22,4 +22,4 @@ std::string freeNumber(double value);
 // The text as file bytes, each line closed by CR LF.
 std::vector<std::uint8_t> textLines(const std::vector<std::string>& lines);
 
-}  // namespace files
+}  // namespace formats::textfields

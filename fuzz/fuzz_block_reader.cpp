@@ -18,7 +18,7 @@ void fail(const char* what) {
   __builtin_trap();
 }
 
-bool finite(const blockfile::BlockLine& l) {
+bool finite(const formats::blockfile::BlockLine& l) {
   return std::isfinite(l.attr) && std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
          std::isfinite(l.y2);
 }
@@ -28,7 +28,7 @@ bool close(float a, float b) {
   return a == b || std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)) + 1e-44f;
 }
 
-void checkRead(const blockfile::ReadResult& r, int limit) {
+void checkRead(const formats::blockfile::ReadResult& r, int limit) {
   if (static_cast<int>(r.lines.size()) > limit) fail("more lines than the limit");
   if (!r.hasCount && (!r.lines.empty() || !r.damaged)) fail("lines kept from a file without a count");
   if (r.overLimit && static_cast<int>(r.lines.size()) != limit) fail("over the limit before reaching it");
@@ -48,7 +48,7 @@ void resetTable() {
   db::settings.lineCapacity = kCapacity;
   db::createTables();
   for (int k = 1; k <= kDrawing; ++k) db::appendLine(static_cast<float>(k), 2, 100, 4, 15, 1);
-  std::vector<blockfile::BlockLine> first;
+  std::vector<formats::blockfile::BlockLine> first;
   for (int k = 1; k <= 5; ++k) first.push_back({7, static_cast<float>(k), 1, 2, 3});
   if (blockstore::addBlock("FIRST", first) != blockstore::Added::Stored) fail("the first block did not fit");
 }
@@ -77,12 +77,12 @@ void checkStore() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
-  for (int limit : {0, 1, 3, 1000}) checkRead(blockfile::readBlockFile(bytes, limit), limit);
+  for (int limit : {0, 1, 3, 1000}) checkRead(formats::blockfile::readBlockFile(bytes, limit), limit);
 
   resetTable();
   const auto before = blockstore::blockLines(0);
   const int room = blockstore::freeSlots();
-  const auto r = blockfile::readBlockFile(bytes, room);
+  const auto r = formats::blockfile::readBlockFile(bytes, room);
   checkRead(r, room);
   if (r.hasCount && !r.overLimit) {
     if (blockstore::addBlock("FUZZ", r.lines) != blockstore::Added::Stored) fail("a block within the room refused");
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int index = blockstore::findBlock("fuzz");
     if (blockstore::blockLines(index) != r.lines) fail("the block does not hold what was read");
     // What BS writes of it reads back whole, to seven digits.
-    const auto again = blockfile::readBlockFile(blockfile::writeBlockFile(r.lines), 1000);
+    const auto again = formats::blockfile::readBlockFile(formats::blockfile::writeBlockFile(r.lines), 1000);
     if (again.damaged || again.lines.size() != r.lines.size()) fail("a written block reads back damaged");
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
       const auto &a = r.lines[i], &b = again.lines[i];

@@ -28,7 +28,7 @@ void checkDatabase() {
   if (s.lineCount < 0 || s.lineCount > s.lineCapacity) fail("lineCount outside the line store");
   if (s.textStrokeCount < 0 || s.textStrokeCount > s.textStrokeCapacity) fail("textStrokeCount outside the text store");
   if (s.circleCount < 0 || s.circleCount > s.circleCapacity - 1) fail("circleCount beyond 299");
-  if (s.lineCapacity > drawingfile::kMaxCount + 12000) fail("line store grew without bound");
+  if (s.lineCapacity > formats::drawingfile::kMaxCount + 12000) fail("line store grew without bound");
   if (s.unitsName.size() > 99) fail("units name too long");
   auto finite = [](std::initializer_list<float> values) {
     for (float v : values)
@@ -57,20 +57,20 @@ void resetAll() {
   db::settings = db::Settings{};
   db::settings.initialLineCapacity = 2500;
   db::settings.initialTextCapacity = 100;
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
 }
 
 // A load leaves a drawing that this program writes and reads back exactly.
 void checkRoundTrip() {
-  const std::vector<std::uint8_t> written = drawingfile::writeDrawing();
+  const std::vector<std::uint8_t> written = formats::drawingfile::writeDrawing();
   resetAll();
-  const auto report = drawingfile::readDrawing(written);
+  const auto report = formats::drawingfile::readDrawing(written);
   if (report.damaged) {
     std::fprintf(stderr, "note: %s\n", report.note.c_str());
     fail("a written drawing reads back as damaged");
   }
   checkDatabase();
-  if (drawingfile::writeDrawing() != written) fail("a written drawing does not read back the same");
+  if (formats::drawingfile::writeDrawing() != written) fail("a written drawing does not read back the same");
 }
 
 }  // namespace
@@ -78,11 +78,11 @@ void checkRoundTrip() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   resetAll();
-  drawingfile::readDrawing(bytes);
+  formats::drawingfile::readDrawing(bytes);
   checkDatabase();
   checkRoundTrip();
   resetAll();
-  drawingfile::readRestoreFile(bytes);
+  formats::drawingfile::readRestoreFile(bytes);
   checkDatabase();
   checkRoundTrip();
   return 0;

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace dxf = files::dxf;
+namespace dxf = formats::dxf;
 
 void fail(const char* what) {
   std::fprintf(stderr, "DXF reader broke a rule: %s\n", what);
@@ -83,7 +83,7 @@ void checkRoundTrip(const dxf::Reading& r) {
   db::settings = db::Settings{};
   db::settings.initialLineCapacity = 500;
   db::settings.initialTextCapacity = 250;
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   auto& s = db::settings;
   for (const auto& l : r.lines)
     if (db::appendLine(l.x1, l.y1, l.x2, l.y2, db::makeAttr(l.colour, l.lineType), static_cast<float>(l.layer), false) == 0)

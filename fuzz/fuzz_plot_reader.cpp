@@ -8,7 +8,7 @@
 
 #include "formats/plotfile.h"
 
-namespace pf = files::plotfile;
+namespace pf = formats::plotfile;
 
 namespace {
 

@@ -42,7 +42,7 @@ Bytes recordFile(int version, int n, int t, int m, bool trailer) {
 
 void sampleDatabase(int n, int t, int m) {
   db::settings = db::Settings{};
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   auto& s = db::settings;
   for (int k = 1; k <= n; ++k) db::appendLine(3.0f * k, 4.0f, 9.0f * k, -2.0f * k, db::makeAttr(k % 16, k % 3 ? 0 : 204), k % 4 ? 1.0f : -2.0f);
   for (int k = 1; k <= t; ++k) {
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
       ok &= save(dir, "v" + std::to_string(v) + (trailer ? "_trailer" : "") + ".dwg", recordFile(v, 3, 2, 2, trailer));
   ok &= save(dir, "v0_empty.dwg", recordFile(0, 0, 0, 0, false));
   sampleDatabase(0, 0, 0);
-  ok &= save(dir, "v4_empty.dwg", drawingfile::writeDrawing());
+  ok &= save(dir, "v4_empty.dwg", formats::drawingfile::writeDrawing());
   sampleDatabase(4, 3, 2);
-  ok &= save(dir, "v4_sample.dwg", drawingfile::writeDrawing());
+  ok &= save(dir, "v4_sample.dwg", formats::drawingfile::writeDrawing());
   sampleDatabase(12, 0, 0);
-  ok &= save(dir, "v4_lines.dwg", drawingfile::writeDrawing());
+  ok &= save(dir, "v4_lines.dwg", formats::drawingfile::writeDrawing());
   sampleDatabase(1, 1, 1);
-  ok &= save(dir, "restore_small.fil", drawingfile::writeRestoreFile());
+  ok &= save(dir, "restore_small.fil", formats::drawingfile::writeRestoreFile());
   if (!ok) std::fprintf(stderr, "make_seeds: could not write the seeds into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

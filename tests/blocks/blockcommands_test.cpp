@@ -142,7 +142,7 @@ TEST(BlockCreate, TextStrokesJoinTheLinesInColourSeven) {
   for (const auto& t : strokes) {
     const float x1 = t[0], y1 = t[1], x2 = t[2], y2 = t[3];
     if (!(150 < x1 && x2 < 300 && 100 < std::min(y1, y2) && std::max(y1, y2) < 200)) continue;
-    using blockfile::freeNumber;
+    using formats::blockfile::freeNumber;
     expected.push_back(freeNumber(7) + "\r\n" + freeNumber(x1 - 150.0f) + freeNumber(y1 - 100.0f) +
                        freeNumber(x2 - 150.0f) + freeNumber(y2 - 100.0f) + "\r\n");
   }

@@ -9,7 +9,7 @@
 #include "edit/windowselect.h"
 #include "core/database.h"
 
-using blockfile::BlockLine;
+using formats::blockfile::BlockLine;
 using blockstore::Added;
 
 namespace {

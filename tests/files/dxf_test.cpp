@@ -20,7 +20,7 @@ using replay::move;
 using replay::Session;
 using replay::texts;
 using nlohmann::json;
-namespace dxf = files::dxf;
+namespace dxf = formats::dxf;
 
 namespace {
 
@@ -77,7 +77,7 @@ std::string audit(const std::string& path) {
 
 void freshTables() {
   db::settings = db::Settings{};
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
 }
 
 void addStroke(float x1, float y1, float x2, float y2, float layer) {

@@ -6,8 +6,8 @@
 
 #include "formats/blockfile.h"
 
-using blockfile::BlockLine;
-using blockfile::readBlockFile;
+using formats::blockfile::BlockLine;
+using formats::blockfile::readBlockFile;
 
 namespace {
 std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -20,23 +20,23 @@ TEST(BlockFile, FreeFormatNumbersHaveTheirBlanks) {
     const char* text;
   } cases[] = {{0, " 0 "}, {15, " 15 "}, {-3, "-3 "}, {12.5, " 12.5 "}, {0.5, " .5 "}, {7.204, " 7.204 "},
                {1.5e7, " 1.5E+07 "}, {-0.001, "-1E-03 "}, {1234567.0, " 1234567 "}, {0.1234567, " .1234567 "}};
-  for (const auto& c : cases) EXPECT_EQ(blockfile::freeNumber(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(formats::blockfile::freeNumber(c.value), c.text) << c.value;
 }
 
 TEST(BlockFile, WrittenOneItemALineWithCarriageReturns) {
   const std::vector<BlockLine> lines = {{15.0f, 10, 0, 20, 10}, {7.204f, -2.5f, 0.5f, 1.5e7f, -0.001f}};
-  EXPECT_EQ(text(blockfile::writeBlockFile(lines)),
+  EXPECT_EQ(text(formats::blockfile::writeBlockFile(lines)),
             " 2 \r\n"
             " 15 \r\n"
             " 10  0  20  10 \r\n"
             " 7.204 \r\n"
             "-2.5  .5  1.5E+07 -1E-03 \r\n");
-  EXPECT_EQ(text(blockfile::writeBlockFile({})), " 0 \r\n");
+  EXPECT_EQ(text(formats::blockfile::writeBlockFile({})), " 0 \r\n");
 }
 
 TEST(BlockFile, WhatIsWrittenReadsBackInOrder) {
   const std::vector<BlockLine> lines = {{15, 10, 0, 20, 10}, {7, -2.5f, 0.25f, 100, -40}, {3.204f, 1e-3f, -7, 1e7f, 6}};
-  const auto r = readBlockFile(blockfile::writeBlockFile(lines), 100);
+  const auto r = readBlockFile(formats::blockfile::writeBlockFile(lines), 100);
   EXPECT_TRUE(r.hasCount);
   EXPECT_FALSE(r.damaged) << r.note;
   EXPECT_FALSE(r.overLimit);

@@ -206,7 +206,7 @@ void fillDatabase(const std::vector<LineRec>& lines, const std::vector<StrokeRec
     db::lines.resize(n);
   }
   s.lineCount = n;
-  ASSERT_EQ(drawingfile::fitTextStore(t), t);
+  ASSERT_EQ(formats::drawingfile::fitTextStore(t), t);
   ASSERT_LE(circles.size(), 299u);
   for (std::size_t k = 0; k < lines.size(); ++k) putLine(static_cast<int>(k + 1), lines[k]);
   for (std::size_t k = 0; k < strokes.size(); ++k) putStroke(static_cast<int>(k + 1), strokes[k]);
@@ -271,10 +271,10 @@ void expectCirclesAre(const std::vector<CircleRec>& expected) {
 
 // Whatever a load left, damaged or not, is a drawing this program writes and reads back whole.
 void expectRewritesCleanly() {
-  const Bytes written = drawingfile::writeDrawing();
-  const auto report = drawingfile::readDrawing(written);
+  const Bytes written = formats::drawingfile::writeDrawing();
+  const auto report = formats::drawingfile::readDrawing(written);
   EXPECT_FALSE(report.damaged) << report.note;
-  EXPECT_EQ(drawingfile::writeDrawing(), written);
+  EXPECT_EQ(formats::drawingfile::writeDrawing(), written);
 }
 
 template <typename T>
@@ -286,11 +286,11 @@ class DrawingFile : public ::testing::Test {
  protected:
   void SetUp() override {
     db::settings = db::Settings{};
-    drawingfile::resetDrawingDatabase();
+    formats::drawingfile::resetDrawingDatabase();
   }
   void TearDown() override {
     db::settings = db::Settings{};
-    drawingfile::resetDrawingDatabase();
+    formats::drawingfile::resetDrawingDatabase();
   }
 };
 
@@ -325,13 +325,13 @@ TEST_F(DrawingFile, EmptyDrawingIsTheSeventyTwoByteFile) {
       0x00, 0x00, 0x00, 0x00,  // t = 0
       0x00, 0x00, 0x00, 0x00,  // m = 0
   };
-  const Bytes written = drawingfile::writeDrawing();
+  const Bytes written = formats::drawingfile::writeDrawing();
   ASSERT_EQ(written.size(), 72u);
   EXPECT_EQ(written, expected);
 
   s.unitsName = "xyz";
   s.textSize = 9.0f;
-  const auto report = drawingfile::readDrawing(written);
+  const auto report = formats::drawingfile::readDrawing(written);
   EXPECT_EQ(report.version, 4);
   EXPECT_FALSE(report.damaged);
   EXPECT_EQ(s.unitsName, "FIS");
@@ -353,7 +353,7 @@ TEST_F(DrawingFile, ColumnsSitAtTheirOffsets) {
   s.unitsName = "mm";
   s.arrowType = 3;
   s.decimalPlaces = 1;
-  const Bytes b = drawingfile::writeDrawing();
+  const Bytes b = formats::drawingfile::writeDrawing();
   const std::size_t L = 2, n = 3, t = 2, m = 2;
   ASSERT_EQ(b.size(), 52 + 4 * L + 24 * n + 4 + 20 * t + 4 + 16 * m);
   EXPECT_EQ(floatAt(b, 8), 3.0f);
@@ -401,7 +401,7 @@ TEST_F(DrawingFile, ColumnsSitAtTheirOffsets) {
 TEST_F(DrawingFile, LinesOnlyWriteTheTwoZeroCountsAndNoOtherColumns) {
   fillDatabase(someLines(5), {}, {});
   db::settings.unitsName = "FIS";
-  const Bytes b = drawingfile::writeDrawing();
+  const Bytes b = formats::drawingfile::writeDrawing();
   ASSERT_EQ(b.size(), 64u + 24 * 5 + 8);
   EXPECT_EQ(floatAt(b, b.size() - 8), 0.0f);
   EXPECT_EQ(floatAt(b, b.size() - 4), 0.0f);
@@ -420,13 +420,13 @@ TEST_F(DrawingFile, WriteThenReadGivesTheSameDrawing) {
   s.textSize = 0.625f;
   s.decimalPlaces = 4;
   s.unitsName = "Fis";
-  const auto extents = drawingfile::drawingExtents();
-  const Bytes b = drawingfile::writeDrawing();
+  const auto extents = formats::drawingfile::drawingExtents();
+  const Bytes b = formats::drawingfile::writeDrawing();
 
   s = db::Settings{};
   s.unitsName = "other";
   s.zoom = 3.0f;
-  const auto report = drawingfile::readDrawing(b);
+  const auto report = formats::drawingfile::readDrawing(b);
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_EQ(report.version, 4);
   expectLinesAre(lines);
@@ -443,15 +443,15 @@ TEST_F(DrawingFile, WriteThenReadGivesTheSameDrawing) {
   EXPECT_EQ(report.extents[1], extents.xMax);
   EXPECT_EQ(report.extents[2], extents.yMin);
   EXPECT_EQ(report.extents[3], extents.yMax);
-  EXPECT_EQ(drawingfile::writeDrawing(), b);
+  EXPECT_EQ(formats::drawingfile::writeDrawing(), b);
 }
 
 TEST_F(DrawingFile, OverlongUnitsNameIsCutSoTheFileReadsBack) {
   fillDatabase(someLines(2), {}, {});
   db::settings.unitsName = std::string(120, 'u');
-  const Bytes b = drawingfile::writeDrawing();
+  const Bytes b = formats::drawingfile::writeDrawing();
   EXPECT_EQ(floatAt(b, 48), 99.0f);
-  const auto report = drawingfile::readDrawing(b);
+  const auto report = formats::drawingfile::readDrawing(b);
   EXPECT_FALSE(report.damaged);
   EXPECT_EQ(db::settings.unitsName, std::string(99, 'u'));
   expectLinesAre(someLines(2));
@@ -465,7 +465,7 @@ struct ExtentsCase {
   std::vector<LineRec> lines;
   std::vector<StrokeRec> strokes;
   std::vector<CircleRec> circles;
-  drawingfile::Extents expected;
+  formats::drawingfile::Extents expected;
 };
 
 TEST_F(DrawingFile, ExtentsFollowTheZoomAllRules) {
@@ -483,9 +483,9 @@ TEST_F(DrawingFile, ExtentsFollowTheZoomAllRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    drawingfile::resetDrawingDatabase();
+    formats::drawingfile::resetDrawingDatabase();
     fillDatabase(c.lines, c.strokes, c.circles);
-    const auto e = drawingfile::drawingExtents();
+    const auto e = formats::drawingfile::drawingExtents();
     EXPECT_EQ(e.xMin, c.expected.xMin);
     EXPECT_EQ(e.xMax, c.expected.xMax);
     EXPECT_EQ(e.yMin, c.expected.yMin);
@@ -507,7 +507,7 @@ TEST_F(DrawingFile, VersionFourSettingsComeFromTheirFloatsRounded) {
   f.lines = someLines(3);
   f.strokes = someStrokes(2);
   f.circles = {{1, 2, 3, 4}, {5, 6, 7, -8}};
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   const auto& s = db::settings;
   EXPECT_EQ(s.arrowType, 3);
@@ -531,7 +531,7 @@ TEST_F(DrawingFile, CircleLayersAreRoundedIntoIntegers) {
   Bytes b = f.bytes();
   patchFloat(b, f.mAt + 4 + 24, 2.5f);
   patchFloat(b, f.mAt + 4 + 28, -3.6f);
-  drawingfile::readDrawing(b);
+  formats::drawingfile::readDrawing(b);
   EXPECT_EQ(db::circles.layer[1], 2);
   EXPECT_EQ(db::circles.layer[2], -4);
 }
@@ -541,7 +541,7 @@ TEST_F(DrawingFile, VersionFourTextBeyondTheStoreTakesSlotsFromTheLines) {
   f.lines = someLines(10);
   f.strokes = someStrokes(1500);
   f.circles = someCircles(3);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_EQ(db::settings.textStrokeCapacity, 1500);
   EXPECT_EQ(db::settings.lineCapacity, 11500);
@@ -556,7 +556,7 @@ TEST_F(DrawingFile, VersionFourLinesBeyondTheStoreEnlargeItWithTheWarning) {
   f.lines = someLines(12001);
   f.strokes = someStrokes(4);
   f.circles = someCircles(2);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_TRUE(report.outOfMemoryForLines);
   EXPECT_EQ(db::settings.lineCapacity, 12001);
@@ -568,14 +568,14 @@ TEST_F(DrawingFile, VersionFourLinesBeyondTheStoreEnlargeItWithTheWarning) {
 
 TEST_F(DrawingFile, FittingTheTextStoreKeepsBothTablesContents) {
   fillDatabase(someLines(30), someStrokes(20), {});
-  EXPECT_EQ(drawingfile::fitTextStore(1200), 1200);
+  EXPECT_EQ(formats::drawingfile::fitTextStore(1200), 1200);
   EXPECT_EQ(db::settings.textStrokeCapacity, 1200);
   EXPECT_EQ(db::settings.lineCapacity, 11800);
   expectSaneDatabase();
   expectLinesAre(someLines(30));
   expectStrokesAre(someStrokes(20));
   EXPECT_EQ(db::strokes.layer[1200], 1.0f);  // new slots read as never used
-  EXPECT_EQ(drawingfile::fitTextStore(800), 800);  // fits already: nothing moves
+  EXPECT_EQ(formats::drawingfile::fitTextStore(800), 800);  // fits already: nothing moves
   EXPECT_EQ(db::settings.textStrokeCapacity, 1200);
 }
 
@@ -591,7 +591,7 @@ TEST_F(DrawingFile, VersionZeroStartingWithZeroHasNoLines) {
   const Bytes b = f.bytes();
   ASSERT_EQ(b[0], 0);
   ASSERT_EQ(b[1], 0);
-  const auto report = drawingfile::readDrawing(b);
+  const auto report = formats::drawingfile::readDrawing(b);
   EXPECT_EQ(report.version, 0);
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_EQ(db::settings.lineCount, 0);
@@ -617,7 +617,7 @@ TEST_F(DrawingFile, RecordVersionsReadOnlyTheirOwnHeaderFields) {
     f.lines = someLines(4);
     f.strokes = someStrokes(2);
     f.circles = someCircles(3);
-    const auto report = drawingfile::readDrawing(f.bytes());
+    const auto report = formats::drawingfile::readDrawing(f.bytes());
     EXPECT_EQ(report.version, c.version);
     EXPECT_FALSE(report.damaged) << report.note;
     EXPECT_EQ(db::settings.arrowType, c.arrow);
@@ -642,7 +642,7 @@ TEST_F(DrawingFile, RecordFileWithoutTrailerKeepsTextSizeAndUnits) {
   f.version = 2;
   f.trailer = false;
   f.lines = someLines(2);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_EQ(s.textSize, 0.875f);
   EXPECT_EQ(s.decimalPlaces, 1);
@@ -652,12 +652,12 @@ TEST_F(DrawingFile, RecordFileWithoutTrailerKeepsTextSizeAndUnits) {
 
 TEST_F(DrawingFile, RecordFileLargerThanTheLineStoreEnlargesIt) {
   db::settings.initialLineCapacity = 50;
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   RecordFile f;
   f.lines = someLines(60);
   f.strokes = someStrokes(5);
   f.circles = someCircles(2);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_TRUE(report.outOfMemoryForLines);
   EXPECT_EQ(db::settings.lineCapacity, 60);
@@ -672,14 +672,14 @@ TEST_F(DrawingFile, RecordFileBeyondTheStoreAfterTheCapacityStepKeepsTheFirstLin
   auto& s = db::settings;
   s.sharedBuffer = db::kTrue;
   s.initialLineCapacity = 50;
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   ASSERT_EQ(s.textStrokeCapacity, 50);
   RecordFile f;
   f.lines = someLines(60);
   f.strokes = someStrokes(5);
   f.circles = someCircles(2);
   f.textSize = 0.5f;
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_FALSE(report.outOfMemoryForLines);
   EXPECT_FALSE(report.note.empty());
@@ -713,7 +713,7 @@ TEST_F(DrawingFile, TextTooLargeForTheStoreKeepsEveryLine) {
       f.circles = circles;
       b = f.bytes();
     }
-    const auto report = drawingfile::readDrawing(b);
+    const auto report = formats::drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     expectSaneDatabase();
     expectLinesAre(lines);
@@ -768,7 +768,7 @@ std::vector<Layout> smallFiles() {
 }
 
 bool load(const Layout& layout, const Bytes& b) {
-  const auto report = layout.restore ? drawingfile::readRestoreFile(b) : drawingfile::readDrawing(b);
+  const auto report = layout.restore ? formats::drawingfile::readRestoreFile(b) : formats::drawingfile::readDrawing(b);
   if (report.damaged) {
     EXPECT_FALSE(report.note.empty());
   }
@@ -822,7 +822,7 @@ TEST_F(DrawingFile, EveryTruncationOfASmallFileLoadsWhatItHolds) {
 TEST_F(DrawingFile, TruncatedRestoreFilesLoadWhatTheyHold) {
   Layout layout{"restore", true, {}, someLines(5), someStrokes(4), someCircles(3), std::nullopt};
   fillDatabase(layout.lines, layout.strokes, layout.circles);
-  layout.bytes = drawingfile::writeRestoreFile();
+  layout.bytes = formats::drawingfile::writeRestoreFile();
   std::vector<std::size_t> cuts;
   for (std::size_t c = 0; c < 200; ++c) cuts.push_back(c);
   for (std::size_t c = 200; c < layout.bytes.size(); c += 397) cuts.push_back(c);
@@ -864,7 +864,7 @@ TEST_F(DrawingFile, AbsurdCountsAreDamageAndNeverOverrunATable) {
       if (layout == 0 && p.field == 'n' && p.value < 0) continue;  // a negative start means layout 4
       SCOPED_TRACE(std::to_string(layout) + " " + p.what);
       Bytes b;
-      drawingfile::LoadReport report;
+      formats::drawingfile::LoadReport report;
       if (floats) {
         ColumnFile f;
         f.restore = layout == 5;
@@ -874,7 +874,7 @@ TEST_F(DrawingFile, AbsurdCountsAreDamageAndNeverOverrunATable) {
         b = f.bytes();
         const std::size_t at = p.field == 'n' ? f.nAt : p.field == 't' ? f.tAt : p.field == 'm' ? f.mAt : f.lAt;
         patchFloat(b, at, p.value);
-        report = f.restore ? drawingfile::readRestoreFile(b) : drawingfile::readDrawing(b);
+        report = f.restore ? formats::drawingfile::readRestoreFile(b) : formats::drawingfile::readDrawing(b);
       } else {
         RecordFile f;
         f.version = layout;
@@ -884,7 +884,7 @@ TEST_F(DrawingFile, AbsurdCountsAreDamageAndNeverOverrunATable) {
         b = f.bytes();
         const std::size_t at = p.field == 'n' ? f.nAt : p.field == 't' ? f.tAt : p.field == 'm' ? f.mAt : f.lAt;
         patchInt(b, at, static_cast<int>(p.value));
-        report = drawingfile::readDrawing(b);
+        report = formats::drawingfile::readDrawing(b);
       }
       EXPECT_TRUE(report.damaged);
       EXPECT_FALSE(report.note.empty());
@@ -904,7 +904,7 @@ TEST_F(DrawingFile, OverlongUnitsNameLengthLeavesItsCodesUnread) {
     f.lines = someLines(3);
     f.strokes = someStrokes(2);
     f.circles = someCircles(1);
-    const auto report = drawingfile::readDrawing(f.bytes());
+    const auto report = formats::drawingfile::readDrawing(f.bytes());
     EXPECT_TRUE(report.damaged);
     EXPECT_EQ(db::settings.unitsName, "");
     expectLinesAre(f.lines);  // read straight after the header
@@ -919,7 +919,7 @@ TEST_F(DrawingFile, MoreCirclesThanTheTableKeepsTheFirst299) {
     ColumnFile f;
     f.lines = someLines(2);
     f.circles = circles;
-    const auto report = drawingfile::readDrawing(f.bytes());
+    const auto report = formats::drawingfile::readDrawing(f.bytes());
     EXPECT_TRUE(report.damaged);
     expectCirclesAre(firstOf(circles, 299));
     expectLinesAre(f.lines);
@@ -930,7 +930,7 @@ TEST_F(DrawingFile, MoreCirclesThanTheTableKeepsTheFirst299) {
     f.circles = circles;
     f.textSize = 0.5f;
     f.units = "KM";
-    const auto report = drawingfile::readDrawing(f.bytes());
+    const auto report = formats::drawingfile::readDrawing(f.bytes());
     EXPECT_TRUE(report.damaged);
     expectCirclesAre(firstOf(circles, 299));
     EXPECT_EQ(db::settings.textSize, 0.5f);  // the trailer behind the 300th circle is still found
@@ -942,7 +942,7 @@ TEST_F(DrawingFile, HugeLineCountInASmallFileAllocatesNothing) {
   ColumnFile f;
   f.lines = someLines(3);
   f.storedN = 3.0e38f;
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_TRUE(report.damaged);
   EXPECT_EQ(db::settings.lineCapacity, 12000);
   EXPECT_EQ(db::settings.lineCount, 0);
@@ -952,7 +952,7 @@ TEST_F(DrawingFile, MoreLinesThanAnyLayoutCountedKeepsTheFirst32767) {
   ColumnFile f;
   f.lines = someLines(32768);
   f.strokes = someStrokes(2);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_TRUE(report.damaged);
   EXPECT_EQ(db::settings.lineCapacity, 32767);
   expectSaneDatabase();
@@ -986,7 +986,7 @@ TEST_F(DrawingFile, EntitiesWithNonNumbersAreLeftOut) {
       f.circles = badCircles;
       b = f.bytes();
     }
-    const auto report = drawingfile::readDrawing(b);
+    const auto report = formats::drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     expectLinesAre({lines[0], lines[2], lines[3]});
     expectStrokesAre({strokes[1], strokes[2]});
@@ -1002,7 +1002,7 @@ TEST_F(DrawingFile, LinesLeftOutDoNotEnlargeTheLineStore) {
   f.lines = someLines(12011);
   for (int k = 0; k < 10; ++k) f.lines[static_cast<std::size_t>(100 * k)][1] = kNaN;
   f.strokes = someStrokes(1005);
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_TRUE(report.damaged);
   EXPECT_EQ(db::settings.lineCount, 12001);
   EXPECT_EQ(db::settings.lineCapacity, 12001);
@@ -1022,7 +1022,7 @@ TEST_F(DrawingFile, NonNumericSettingsKeepTheirValues) {
   f.arrow = 1e9f;
   f.extents[1] = kNaN;
   f.lines = {{7, 10, 20, 30, 40, 1}};
-  const auto report = drawingfile::readDrawing(f.bytes());
+  const auto report = formats::drawingfile::readDrawing(f.bytes());
   EXPECT_TRUE(report.damaged);
   EXPECT_EQ(s.textWidthFactor, 1.25f);
   EXPECT_EQ(s.textSize, 0.5f);
@@ -1052,7 +1052,7 @@ TEST_F(DrawingFile, TooShortAndOddFiles) {
     Bytes b = c.bytes;
     if (std::string(c.name) == "units code 300") patchFloat(b, 52, 300.0f);
     if (std::string(c.name) == "record units code -5") patchInt(b, b.size() - 2, -5);
-    const auto report = drawingfile::readDrawing(b);
+    const auto report = formats::drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     EXPECT_EQ(report.version, c.version);
     expectSaneDatabase();
@@ -1064,7 +1064,7 @@ TEST_F(DrawingFile, BytesAfterTheLastSectionAreIgnored) {
   f.lines = someLines(2);
   Bytes b = f.bytes();
   b.insert(b.end(), {1, 2, 3, 4, 5});
-  const auto report = drawingfile::readDrawing(b);
+  const auto report = formats::drawingfile::readDrawing(b);
   EXPECT_FALSE(report.damaged);
   expectLinesAre(f.lines);
 }
@@ -1075,7 +1075,7 @@ TEST_F(DrawingFile, BytesAfterTheLastSectionAreIgnored) {
 TEST_F(DrawingFile, ResetEmptiesTheDatabaseAndRestoresTheCapacities) {
   auto& s = db::settings;
   fillDatabase(someLines(5), someStrokes(5), someCircles(5));
-  drawingfile::fitTextStore(1500);
+  formats::drawingfile::fitTextStore(1500);
   s.blockCount = 2;
   s.blockLineCount = 10;
   db::blocks.push_back({"DOOR", 11990, 12000});
@@ -1085,7 +1085,7 @@ TEST_F(DrawingFile, ResetEmptiesTheDatabaseAndRestoresTheCapacities) {
   s.offsetX = 10;
   s.offsetY = -4;
   s.unitsName = "kept";
-  drawingfile::resetDrawingDatabase();
+  formats::drawingfile::resetDrawingDatabase();
   EXPECT_EQ(s.lineCapacity, 12000);
   EXPECT_EQ(s.textStrokeCapacity, 1000);
   EXPECT_EQ(s.lineCount + s.textStrokeCount + s.circleCount + s.blockCount + s.blockLineCount, 0);
@@ -1109,13 +1109,13 @@ TEST_F(DrawingFile, RestoreFilePadsLineAndTextColumnsToWholeChunks) {
   };
   for (const auto& c : {Case{3, 2, 2}, Case{0, 0, 0}, Case{2001, 1, 0}, Case{0, 2000, 1}}) {
     SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.t) + " " + std::to_string(c.m));
-    drawingfile::resetDrawingDatabase();
+    formats::drawingfile::resetDrawingDatabase();
     const auto lines = someLines(c.n);
     const auto strokes = someStrokes(c.t);
     const auto circles = someCircles(c.m);
     fillDatabase(lines, strokes, circles);
     db::settings.unitsName = "FIS";
-    const Bytes b = drawingfile::writeRestoreFile();
+    const Bytes b = formats::drawingfile::writeRestoreFile();
     const std::size_t pn = (static_cast<std::size_t>(c.n) + 1999) / 2000 * 2000;
     const std::size_t pt = (static_cast<std::size_t>(c.t) + 1999) / 2000 * 2000;
     const std::size_t tAt = 64 + 24 * pn, mAt = tAt + 4 + 20 * pt;
@@ -1136,7 +1136,7 @@ TEST_F(DrawingFile, RestoreFilePadsLineAndTextColumnsToWholeChunks) {
     }
 
     db::settings = db::Settings{};
-    const auto report = drawingfile::readRestoreFile(b);
+    const auto report = formats::drawingfile::readRestoreFile(b);
     EXPECT_FALSE(report.damaged) << report.note;
     expectLinesAre(lines);
     expectStrokesAre(strokes);
@@ -1153,8 +1153,8 @@ TEST_F(DrawingFile, RestoreOfAFullLineStoreFallsBackToOrdinaryFitting) {
   const auto lines = someLines(11000);
   const auto strokes = someStrokes(100);
   fillDatabase(lines, strokes, {});
-  const Bytes b = drawingfile::writeRestoreFile();
-  const auto report = drawingfile::readRestoreFile(b);
+  const Bytes b = formats::drawingfile::writeRestoreFile();
+  const auto report = formats::drawingfile::readRestoreFile(b);
   EXPECT_FALSE(report.damaged) << report.note;
   EXPECT_EQ(db::settings.lineCapacity, 12000);
   EXPECT_EQ(db::settings.textStrokeCapacity, 1000);

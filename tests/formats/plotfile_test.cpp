@@ -11,7 +11,7 @@
 #include "core/database.h"
 #include "formats/plotfile.h"
 
-namespace pf = files::plotfile;
+namespace pf = formats::plotfile;
 
 namespace {
 

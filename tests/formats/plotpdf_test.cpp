@@ -13,9 +13,9 @@
 
 namespace {
 
-namespace pp = files::plotpdf;
-using files::plotfile::Circle;
-using files::plotfile::Segment;
+namespace pp = formats::plotpdf;
+using formats::plotfile::Circle;
+using formats::plotfile::Segment;
 
 struct Grey {
   int width = 0, height = 0;

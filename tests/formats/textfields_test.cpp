@@ -21,7 +21,7 @@ TEST(TextFields, SplitAsTheDosProgramReadThem) {
       {"an unclosed quote ends with the line", "\"open\r\nnext", {"open", "next"}},
       {"nothing", "", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(files::splitFields(c.text), c.fields) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(formats::textfields::splitFields(c.text), c.fields) << c.what;
 }
 
 TEST(TextFields, FreeFormatNumbers) {
@@ -29,11 +29,11 @@ TEST(TextFields, FreeFormatNumbers) {
     double value;
     const char* text;
   } cases[] = {{10, " 10 "}, {-3, "-3 "}, {12.5, " 12.5 "}, {0.25, " .25 "}, {0, " 0 "}, {1.5e7, " 1.5E+07 "}};
-  for (const auto& c : cases) EXPECT_EQ(files::freeNumber(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(formats::textfields::freeNumber(c.value), c.text) << c.value;
 }
 
 TEST(TextFields, LinesEndWithCrLf) {
-  const auto bytes = files::textLines({"OR 10 / 20 ", " 3  4 "});
+  const auto bytes = formats::textfields::textLines({"OR 10 / 20 ", " 3  4 "});
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "OR 10 / 20 \r\n 3  4 \r\n");
-  EXPECT_TRUE(files::textLines({}).empty());
+  EXPECT_TRUE(formats::textfields::textLines({}).empty());
 }
