@@ -10,7 +10,8 @@
 #include "draw/arrow.h"
 #include "edit/windowselect.h"
 #include "files/chooser.h"
-#include "files/filecommands.h"
+#include "files/nameentry.h"
+#include "formats/fileerror.h"
 #include "input/commandline.h"
 #include "input/locate.h"
 #include "input/pick.h"
@@ -188,7 +189,7 @@ void reportDamage(const std::string& note) {
 void saveFailed(int code) {
   const auto& s = settings;
   const auto under = d::saveRect(200, 200, std::min(s.screenRight, 200 + 8 * 40), 223);
-  say(200, 200, files::errorLine(code), 15);
+  say(200, 200, formats::errorLine(code), 15);
   say(200, 216, "Block not saved, press any key", 14);
   waitKey();
   d::restoreRect(200, 200, under);
@@ -411,11 +412,26 @@ void blockUnload(const std::string& code) {
   input::showCrosshair();
 }
 
+// BS: the name entry of the saving commands (no hint: a block has no name to fall back on).
+void blockSave(const std::string&) {
+  std::string entry;
+  if (!files::enterSaveName(false, entry)) return;
+  saveBlock(entry);
+  files::pointerToMiddle();
+}
+
+// BL: the chooser of block files.
+void blockLoad(const std::string& code) {
+  const files::ChooserResult r = files::fileChooser(code);
+  if (r.chosen) loadBlock(r.name, code, r.typed);
+  files::pointerToMiddle();
+}
+
 std::vector<commands::Command> blockRows() {
   return {
       {.code = "BC", .title = "-Block Create", .run = blockCreate, .clearAfter = true, .endsChain = true},
-      {.code = "BS", .title = "-Block Save", .run = files::enterFileName, .clearAfter = true},
-      {.code = "BL", .title = "-Block Load", .run = files::enterFileName, .clearAfter = true},
+      {.code = "BS", .title = "-Block Save", .run = blockSave, .clearAfter = true},
+      {.code = "BL", .title = "-Block Load", .run = blockLoad, .clearAfter = true},
       {.code = "BP", .title = "-Block Place", .run = blockPlace, .clearAfter = true, .endsChain = true},
       {.code = "BU", .title = "-Block Unload", .run = blockUnload, .clearAfter = true},
   };

@@ -7,7 +7,6 @@
 
 #include "files/messagearea.h"
 #include "files/nameentry.h"
-#include "blocks/blockcommands.h"
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/view.h"
@@ -48,13 +47,6 @@ void saveFailed(int code) {
 }
 
 }  // namespace
-
-std::string errorLine(int code) {
-  if (code == platform::files::kDiskFull) return "DISK IS FULL";
-  if (code == platform::files::kPathNotFound) return "PATH NOT FOUND";
-  if (code == 25) return "";
-  return "Error" + numbertext::formatNumber(code) + " Occured";
-}
 
 [[noreturn]] void fatalFileError(int mode, int code) {
   if (mode == -1) {
@@ -169,7 +161,7 @@ void loadDrawing(const std::string& picked, bool typed) {
 
 void enterFileName(const std::string& code) {
   auto& s = settings;
-  if (code == "DS" || code == "BS" || code == "ST") {
+  if (code == "DS" || code == "ST") {
     std::string entry;
     if (!enterSaveName(code == "DS" || code == "ST", entry)) return;
     if (code == "DS") {
@@ -179,14 +171,12 @@ void enterFileName(const std::string& code) {
       }
       saveDrawing(entry.empty() ? s.drawingName : numbertext::upperCase(entry), "DS");
     }
-    if (code == "BS") blocks::saveBlock(entry);
     if (code == "ST") saveText(entry.empty() ? s.drawingName : numbertext::upperCase(entry));
     pointerToMiddle();
     return;
   }
   const ChooserResult r = fileChooser(code);
   if (r.chosen && code == "DL") loadDrawing(r.name, r.typed);
-  if (r.chosen && code == "BL") blocks::loadBlock(r.name, code, r.typed);
   if (r.chosen && code == "RS") runScript(r.name, code);
   if (r.chosen && code == "DI") dataIn(r.name);
   if (r.chosen && code == "RP") runProgram(r.name, true);

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/fileerror.h"
 #include "ui/commands.h"
 
 namespace files {
 
 // The front end of every file command: the chooser for the loading commands, the name entry for
-// DS, BS and ST.
+// DS and ST.
 void enterFileName(const std::string& code);
 // Writes the drawing under `name` (".DWG" appended when it has no "."); asks before overwriting.
 // Returns false when nothing was written.
@@ -17,8 +18,8 @@ bool saveDrawing(const std::string& name, const std::string& code);
 void loadDrawing(const std::string& name, bool typed);
 // Empties the drawing database and the drawing area before a load.
 void resetDrawing();
-// The first line of a file error report: "DISK IS FULL", "PATH NOT FOUND", "Error 53 Occured"...
-std::string errorLine(int code);
+// The first line of a file error report (formats/fileerror.h), under the name the file commands use.
+using formats::errorLine;
 // Reports a disk error and ends the program (mode -1: on the graphics screen).
 [[noreturn]] void fatalFileError(int mode, int code);
 
@@ -26,7 +27,7 @@ std::string errorLine(int code);
 void drawingSave();   // DS
 void drawingLoad();   // DL
 void quitProgram();   // QU
-// LP, BL, RS, DI and RP run enterFileName with their code: the chooser, then the operation with the
+// LP, RS, DI and RP run enterFileName with their code: the chooser, then the operation with the
 // chosen name.  ST runs it too: the name entry of DS, then the drawing written as point data.
 
 // The rows of the file commands in the command table.

@@ -4,7 +4,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/numbertext.h"
-#include "files/filecommands.h"
+#include "formats/fileerror.h"
 #include "input/pointer.h"
 #include "platform/display.h"
 #include "ui/menus.h"
@@ -56,7 +56,7 @@ void configCommand(const std::string& code) {
     int writeError = 0;
     const bool saved = config::saveSettings(why, writeError);
     confirmationLine(0);
-    if (!saved) refused(why, writeError != 0 ? files::errorLine(writeError) : "");
+    if (!saved) refused(why, writeError != 0 ? formats::errorLine(writeError) : "");
     return;
   }
   const bool loaded = config::loadSettings(why);
