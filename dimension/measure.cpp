@@ -27,7 +27,6 @@ using numbertext::formatNumber;
 using numbertext::formatNumberBare;
 
 constexpr float kOverflow = 32000.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
 
 // ---- formatDistance ----
 
@@ -38,32 +37,7 @@ using units::toSixteenths;
 
 // ---- the angle of a point seen from the vertex ----
 
-bool leftOf(float px, float cx) { return px < cx; }
-bool above(float py, float cy) { return py < cy; }  // world y grows downward
-
 // ---- the status box ----
-
-void clearCommandState() {
-  auto& s = settings;
-  s.clickKind = 0;
-  s.buttonState = 0;
-  input::clearSnap();
-  input::clearMessageArea();
-}
-
-// Keys go to the dispatcher; a typed point counts from the point given before, if any.
-draw::PointRequest pointRequest(const std::string& prompt, const std::string& code, const float* anchor = nullptr) {
-  draw::PointRequest r;
-  r.prompt = prompt;
-  r.keys = draw::KeyUse::Dispatch;
-  r.code = code;
-  if (anchor) {
-    r.anchored = true;
-    r.anchorWorldX = anchor[0];
-    r.anchorWorldY = anchor[1];
-  }
-  return r;
-}
 
 bool isOneOf(const std::string& code, std::initializer_list<const char*> codes) {
   for (const char* c : codes)
@@ -105,120 +79,26 @@ std::string formatDistance(float distance) {
   return formatNumber(std::floor(v * scale + 0.5) / scale) + s.unitsName;
 }
 
-void showResult(const std::string& text) {
-  const auto& s = settings;
-  const auto mode = d::writeMode();
-  d::setWriteMode(d::WriteMode::Replace);
-  d::fillBox(284, s.screenBottom - 10, 475, s.screenBottom - 1, 0);
-  d::text(284, s.screenBottom - 8, text, 7);
-  d::setWriteMode(mode);
-}
 
 bool locateTwoPoints(const std::string& code, LocateMode mode, TwoPoints& points) {
-  auto& s = settings;
-  input::limitPointerToDrawingArea();
-  draw::TakenPoint p;
-  if (mode != LocateMode::ReuseFirst) {
-    const bool firstPoint = isOneOf(code, {"MD", "MX", "MY", "DX", "DY", "DZ", "DA"});
-    if (!draw::takePoint(pointRequest(firstPoint ? "Locate first point" : "Locate center point", code), p)) {
-      clearCommandState();
-      return false;
-    }
-    points.x1 = p.worldX;
-    points.y1 = p.worldY;
-    s.referencePointX = p.worldX;
-    s.referencePointY = p.worldY;
-  }
-  const float first[2] = {points.x1, points.y1};
-  if (!draw::takePoint(pointRequest("Locate second point", code, first), p)) {
-    clearCommandState();
-    return false;
-  }
-  points.x2 = p.worldX;
-  points.y2 = p.worldY;
-  const float dx = points.x1 - points.x2, dy = points.y1 - points.y2;
-  if (isOneOf(code, {"MD", "DA", "DZ"}))
-    points.distance = std::sqrt(dx * dx + dy * dy);
-  else if (isOneOf(code, {"MX", "DX"}))
-    points.distance = std::fabs(dx);
-  else if (isOneOf(code, {"MY", "DY"}))
-    points.distance = std::fabs(dy);
-  else
-    points.distance = 0;
-  if (isOneOf(code, {"MD", "MX", "MY"}) && s.cumulativeDims == db::kTrue) {
+  if (!draw::locateTwoPoints(code, mode == LocateMode::ReuseFirst, points)) return false;
+  if (isOneOf(code, {"MD", "MX", "MY"}) && settings.cumulativeDims == db::kTrue) {
     cumulativeTotal += points.distance;
     points.distance = cumulativeTotal;
   }
   if (mode == LocateMode::Measure)
     showResult(points.distance >= kOverflow ? code + " OVERFLOW" : formatDistance(points.distance));
-  clearCommandState();
   return true;
 }
 
-float directionAngle(float cx, float cy, float px, float py) {
-  float a;
-  if (px != cx)
-    a = -std::atan((cy - py) / (cx - px)) * kDegreesPerRadian;
-  else
-    a = above(py, cy) ? 90.0f : 270.0f;
-  if (py == cy) a = leftOf(px, cx) ? 180.0f : 0.0f;
-  if (leftOf(px, cx) && above(py, cy))
-    a = 180.0f - std::fabs(a);
-  else if (leftOf(px, cx) && py > cy)
-    a = a + 180.0f;
-  return a;
-}
-
-float secondLegAngle(float cx, float cy, float px, float py, float firstX, float firstY) {
-  float a = directionAngle(cx, cy, px, py);
-  if (px > cx && py > cy && leftOf(firstX, cx) && above(firstY, cy)) a = 360.0f - std::fabs(a);
-  return a;
-}
-
-float angleBetween(float cx, float cy, float x1, float y1, float x2, float y2, int decimalPlaces) {
-  float angle = secondLegAngle(cx, cy, x2, y2, x1, y1) - directionAngle(cx, cy, x1, y1);
-  if (angle < 0) angle += 360.0f;
-  // The rounding in double: in single precision the two small additions carry a right angle over to
-  // 90.001 at three places.  The 0.0005 is at most half of the last place, or from four places on a right
-  // angle would read 90.0005.
-  const double p = std::pow(10.0, decimalPlaces);
-  const double guard = std::min(0.0005, 0.5 / p);
-  const double rounded = std::floor((static_cast<double>(angle) + 0.4999 / p + guard) * p) / p;
-  return static_cast<float>(rounded);
-}
-
 bool measureAngle(const std::string& code, Angle& angle) {
-  auto& s = settings;
-  TwoPoints legs;
-  if (!locateTwoPoints(code, LocateMode::Quiet, legs)) return false;
-  input::limitPointerToDrawingArea();
-  const float vertex[2] = {legs.x1, legs.y1};
-  draw::TakenPoint p;
-  if (!draw::takePoint(pointRequest("Locate third point", code, vertex), p)) {
-    clearCommandState();
-    return false;
-  }
-  angle.centreX = legs.x1;
-  angle.centreY = legs.y1;
-  angle.x1 = legs.x2;
-  angle.y1 = legs.y2;
-  if (p.rightClick) {
-    angle.x2 = p.worldX;
-    angle.y2 = p.worldY;
-  } else {
-    // The third point is the crosshair's pixel.
-    angle.x2 = view::screenToWorldX(static_cast<float>(s.cursorX));
-    angle.y2 = view::screenToWorldY(static_cast<float>(s.cursorY));
-  }
-  angle.startAngle = directionAngle(angle.centreX, angle.centreY, angle.x1, angle.y1);
-  angle.degrees = angleBetween(angle.centreX, angle.centreY, angle.x1, angle.y1, angle.x2, angle.y2, s.decimalPlaces);
+  if (!draw::locateAngle(code, angle)) return false;
   float shown = angle.degrees;
-  if (code == "MA" && s.cumulativeDims == db::kTrue) {
+  if (code == "MA" && settings.cumulativeDims == db::kTrue) {
     cumulativeTotal += angle.degrees;
     shown = cumulativeTotal;
   }
   showResult(formatNumber(shown) + " degrees");
-  clearCommandState();
   return true;
 }
 

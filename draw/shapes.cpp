@@ -6,8 +6,8 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/view.h"
-#include "dimension/measure.h"
 #include "draw/pointentry.h"
+#include "draw/pointpairs.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
@@ -289,8 +289,9 @@ void polygonArc(const std::string& code) {
     input::releasePointerLimit();
     return;
   }
-  dimension::Angle angle;
-  if (!dimension::measureAngle(code, angle)) return;
+  Angle angle;
+  if (!locateAngle(code, angle)) return;
+  menus::showResult(numbertext::formatNumber(angle.degrees) + " degrees");
   drawArcShape(code, view::worldToScreenX(angle.centreX), view::worldToScreenY(angle.centreY), angle.degrees,
                angle.startAngle, 0, made);
   input::releasePointerLimit();

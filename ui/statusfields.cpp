@@ -101,4 +101,13 @@ void drawAllStatusFields() {
   drawNameField();
 }
 
+void showResult(const std::string& text) {
+  const auto& s = settings;
+  const auto mode = d::writeMode();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::fillBox(284, s.screenBottom - 10, 475, s.screenBottom - 1, 0);
+  d::text(284, s.screenBottom - 8, text, 7);
+  d::setWriteMode(mode);
+}
+
 }  // namespace menus

@@ -7,6 +7,10 @@ namespace menus {
 
 void drawAllStatusFields();
 
+// Shows a result text (a measured distance or angle) in the status box under the read-out, replacing
+// what it showed.
+void showResult(const std::string& text);
+
 void drawLineTypeField();   // "Line Type= solid, Layer=" ... in currentColour
 void drawThicknessField();  // "TH," and the two offsets
 void drawDimTextField();
