@@ -196,17 +196,35 @@ int readSet(SwapFile& file, const std::array<Column*, N>& columns, int count, in
   return f::kOk;
 }
 
-// A swap file that exists is taken as it is; a missing one is created at its full size at once, so
-// that later writes never need room the disk may no longer have.
+// A swap file that exists is kept with what it holds; a missing one is created at its full size at
+// once, so that later writes never need room the disk may no longer have.  One found shorter than
+// that (cut short by a full disk, or written by someone else) is filled up to it now, while there
+// is no drawing to lose yet.  A link in a swap file's place is refused: the file is written in
+// place, and through the link it would overwrite whatever the link points at.
 int reserve(const std::string& dosName, int blocks, SwapFile& file) {
   file.close();
   if (dosName.empty()) return f::kPathNotFound;
-  if (auto existing = f::findExisting(dosName)) return file.open(*existing);
+  const auto slots = static_cast<std::size_t>(std::max(1, settings.initialLineCapacity));
+  const std::size_t bytes = static_cast<std::size_t>(blocks) * slots * sizeof(float);
+  if (auto existing = f::findExisting(dosName)) {
+    if (f::isSymbolicLink(*existing)) {
+      std::fprintf(stderr, "korvane: the swap file %s is a symbolic link; a swap file is never written through one\n",
+                   existing->c_str());
+      return f::kAccessDenied;
+    }
+    if (const int e = file.open(*existing)) return e;
+    if (const int e = file.reserveAtLeast(bytes)) {
+      file.close();
+      std::fprintf(stderr, "korvane: the swap file %s is shorter than %zu bytes and cannot be filled up to them\n",
+                   existing->c_str(), bytes);
+      return e;
+    }
+    return f::kOk;
+  }
   int error = f::kOk;
   const std::string hostPath = f::pathForCreate(dosName, &error);
   if (hostPath.empty()) return error != f::kOk ? error : f::kPathNotFound;
-  const auto slots = static_cast<std::size_t>(std::max(1, settings.initialLineCapacity));
-  return file.create(hostPath, static_cast<std::size_t>(blocks) * slots * sizeof(float));
+  return file.create(hostPath, bytes);
 }
 
 // ---- The slots above the line count ----

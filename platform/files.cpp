@@ -271,10 +271,71 @@ void splitLines(const std::vector<std::uint8_t>& bytes, std::vector<std::string>
   if (!cur.empty()) lines.push_back(cur);
 }
 
+// Temporaries are named after their target, the name, this mark and a random part: whoever plants
+// a link under the name a save will use cannot know it in advance, and the save that finds one of
+// its own name left by a killed run knows it for its own.
+constexpr const char* kTemporaryMark = ".korvane-tmp";
+
+std::string randomPart() {
+  unsigned char bytes[8] = {};
+  if (::getentropy(bytes, sizeof bytes) != 0) {
+    // Never left without a fallback: the name is still created exclusively below.
+    const auto mix = static_cast<unsigned long long>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                     static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&bytes));
+    std::memcpy(bytes, &mix, sizeof bytes);
+  }
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+std::string parentOf(const std::string& hostPath) {
+  const auto slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string lastComponent(const std::string& hostPath) {
+  const auto slash = hostPath.find_last_of('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// What a killed save of this name left behind goes before the next save of it.  unlink() takes a
+// planted link away as the link itself; nothing it points at is touched.
+void removeLeftTemporaries(const std::string& target) {
+  const std::string dir = parentOf(target);
+  const std::string prefix = upper(lastComponent(target) + kTemporaryMark);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> left;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() >= prefix.size() && upper(n.substr(0, prefix.size())) == prefix) left.push_back(n);
+  }
+  ::closedir(d);
+  for (const std::string& n : left) ::unlink((dir + "/" + n).c_str());
+}
+
+// Creates a fresh temporary beside `target`: exclusively, so neither a file nor a link that is
+// already there is ever opened.
+int createTemporary(const std::string& target, std::string& tmp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tmp = target + kTemporaryMark + "-" + randomPart();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& bytes, int injected) {
   if (isDir(target)) return kAccessDenied;
-  const std::string tmp = target + ".korvane-tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  removeLeftTemporaries(target);
+  std::string tmp;
+  const int fd = createTemporary(target, tmp);
   if (fd < 0)
     return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : errno == ENOSPC ? kDiskFull : kAccessDenied;
   struct stat old{};
@@ -287,7 +348,7 @@ int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& 
     while (done < bytes.size()) {
       const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (w <= 0) {
-        result = (w < 0 && errno != ENOSPC) ? kAccessDenied : kDiskFull;
+        result = (w < 0 && errno != ENOSPC && errno != EFBIG) ? kAccessDenied : kDiskFull;
         break;
       }
       done += static_cast<std::size_t>(w);
@@ -304,8 +365,7 @@ int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& 
     return kAccessDenied;
   }
   // The rename itself must reach the disk too, or a crash could bring back the old file.
-  const std::string dir = target.substr(0, target.find_last_of('/') + 1);
-  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dirFd = ::open(parentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -343,6 +403,11 @@ int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& 
   return writeHostAtomic(hostPath, bytes, 0);
 }
 
+bool isSymbolicLink(const std::string& hostPath) {
+  struct stat st{};
+  return ::lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int removeHostFile(const std::string& hostPath) {
   if (::unlink(hostPath.c_str()) != 0) return kFileNotFound;
   changed();
@@ -374,11 +439,26 @@ bool RecordFile::openRead(const std::string& hostPath, int recordLength) {
 
 bool RecordFile::openReadWrite(const std::string& hostPath, int recordLength) {
   close();
-  file_ = std::fopen(hostPath.c_str(), "r+b");
-  if (!file_) file_ = std::fopen(hostPath.c_str(), "w+b");
   length_ = recordLength;
   path_ = hostPath;
-  return file_ != nullptr;
+  // Written in place for the whole run: opened through a link planted under its name, it would
+  // overwrite whatever the link points at.  O_NOFOLLOW refuses the link (ELOOP).
+  const int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  file_ = ::fdopen(fd, "r+b");
+  if (!file_) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return false;
+  }
+  return true;
 }
 
 void RecordFile::close() {
@@ -430,24 +510,54 @@ HeldFile::~HeldFile() { close(); }
 
 int HeldFile::open(const std::string& hostPath) {
   close();
-  fd_ = ::open(hostPath.c_str(), O_RDWR);
-  return fd_ >= 0 ? kOk : openErrorFromErrno();
+  // Written in place: never through a link, which would write wherever it points.
+  fd_ = ::open(hostPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) return errno == ELOOP ? kAccessDenied : openErrorFromErrno();
+  return kOk;
+}
+
+int HeldFile::fill(std::size_t from, std::size_t to) {
+  // Written out, not just extended: a file with holes would still need the room later.
+  const std::vector<std::uint8_t> zeros(std::min<std::size_t>(to - from, 1 << 16), 0);
+  for (std::size_t done = from; done < to;) {
+    const std::size_t n = std::min(zeros.size(), to - done);
+    if (const int e = writeAt(done, zeros.data(), n)) return e;
+    done += n;
+  }
+  return kOk;
 }
 
 int HeldFile::create(const std::string& hostPath, std::size_t bytes) {
   close();
   if (gInjected) return gInjected;
-  fd_ = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  if (fd_ < 0) return openErrorFromErrno();
-  // Written out, not just extended: a file with holes would still need the room later.
-  const std::vector<std::uint8_t> zeros(std::min<std::size_t>(bytes, 1 << 16), 0);
-  for (std::size_t done = 0; done < bytes;) {
-    const std::size_t n = std::min(zeros.size(), bytes - done);
-    if (writeAt(done, zeros.data(), n) != kOk) {
-      close();
-      return kDiskFull;
-    }
-    done += n;
+  // Exclusively: a name that is taken meanwhile (a link planted since the file was looked for) is
+  // an error, never opened.
+  fd_ = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) return errno == EEXIST ? kAccessDenied : openErrorFromErrno();
+  if (const int e = fill(0, bytes)) {
+    // A partial file would be taken for a reserved one at the next start.
+    close();
+    ::unlink(hostPath.c_str());
+    changed();
+    return e;
+  }
+  changed();
+  return kOk;
+}
+
+int HeldFile::reserveAtLeast(std::size_t bytes) {
+  if (fd_ < 0) return kAccessDenied;
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) return kAccessDenied;
+  // Only a plain file has a size to keep; a device is taken as it is.
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) >= bytes) return kOk;
+  if (gInjected) return gInjected;
+  const auto had = static_cast<std::size_t>(st.st_size);
+  if (const int e = fill(had, bytes)) {
+    // Left as it was found: the bytes it held are still its own.
+    const bool cutBack = ::ftruncate(fd_, static_cast<off_t>(had)) == 0;
+    (void)cutBack;  // the write's error is the one to report
+    return e;
   }
   changed();
   return kOk;
@@ -464,7 +574,7 @@ int HeldFile::writeAt(std::size_t offset, const void* data, std::size_t bytes) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   for (std::size_t done = 0; done < bytes;) {
     const ssize_t w = ::pwrite(fd_, p + done, bytes - done, static_cast<off_t>(offset + done));
-    if (w <= 0) return kDiskFull;
+    if (w <= 0) return w < 0 && errno != ENOSPC && errno != EFBIG ? kAccessDenied : kDiskFull;
     done += static_cast<std::size_t>(w);
   }
   return kOk;

@@ -39,7 +39,9 @@ bool wildcardMatch(const std::string& pattern, const std::string& name);
 int readAll(const std::string& dosName, std::vector<std::uint8_t>& out);
 int readLines(const std::string& dosName, std::vector<std::string>& lines);
 // Writes the whole file under a temporary name in the same directory, then renames it over the
-// old one, so a failed write never loses the old file.  Returns a DOS error number.
+// old one, so a failed write never loses the old file.  The temporary is created exclusively under
+// a name no one can know in advance ("NAME.korvane-tmp-" and a random part), and temporaries of
+// the same name left by a killed run are removed first.  Returns a DOS error number.
 int writeAtomic(const std::string& dosName, const std::vector<std::uint8_t>& bytes);
 int remove(const std::string& dosName);
 
@@ -49,6 +51,8 @@ int readHostFile(const std::string& hostPath, std::vector<std::uint8_t>& out);
 int readHostLines(const std::string& hostPath, std::vector<std::string>& lines);
 int writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>& bytes);
 int removeHostFile(const std::string& hostPath);
+// True when the host path is a symbolic link itself (not what it points at).
+bool isSymbolicLink(const std::string& hostPath);
 
 // Called after every file the program wrote, replaced or removed (the browser copies its files to
 // lasting storage then).  Null, the default, calls nothing.
@@ -66,7 +70,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
   bool openRead(const std::string& hostPath, int recordLength);
-  bool openReadWrite(const std::string& hostPath, int recordLength);  // created when missing
+  // Created when missing.  A symbolic link in its place is refused (errno ELOOP), and so is
+  // anything but a plain file (EINVAL).
+  bool openReadWrite(const std::string& hostPath, int recordLength);
   void close();
   bool isOpen() const { return file_ != nullptr; }
   // Record n counts from 1; a record beyond the end reads as all zero bytes (returns false).
@@ -90,11 +96,16 @@ class HeldFile {
   HeldFile(HeldFile&& other) noexcept;
   HeldFile& operator=(HeldFile&& other) noexcept;
   ~HeldFile();
-  // Opens an existing file for reading and writing.  Returns a DOS error number.
+  // Opens an existing file for reading and writing; a symbolic link is refused (access denied).
+  // Returns a DOS error number.
   int open(const std::string& hostPath);
-  // Makes the file `bytes` zero bytes long and keeps it open, so that later writes in place never
-  // need room the disk may no longer have.  Returns a DOS error number (the injected one too).
+  // Creates the file (never over anything already there), `bytes` zero bytes long, and keeps it
+  // open, so that later writes in place never need room the disk may no longer have.  A file that
+  // could not be written whole is removed.  Returns a DOS error number (the injected one too).
   int create(const std::string& hostPath, std::size_t bytes);
+  // An open plain file shorter than `bytes` is filled up with zero bytes to that length; when the
+  // disk cannot take them it is cut back to what it held.  Returns a DOS error number.
+  int reserveAtLeast(std::size_t bytes);
   void close();
   bool isOpen() const { return fd_ >= 0; }
   // Returns a DOS error number: the injected one, or disk full when not all of it was written.
@@ -103,6 +114,7 @@ class HeldFile {
   bool readAt(std::size_t offset, void* data, std::size_t bytes);
 
  private:
+  int fill(std::size_t from, std::size_t to);
   int fd_ = -1;
 };
 

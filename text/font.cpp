@@ -95,8 +95,14 @@ bool openTextFiles(std::string& error) {
   errno = 0;
   const std::string journal = f::pathForCreate(kJournalName, &dosError);
   if (journal.empty() || !journalFile.openReadWrite(journal, kJournalRecordLength)) {
-    error = std::string("cannot create the text journal ") + kJournalName + " in " +
-            shownDirectory(f::startDirectory()) + (errno ? std::string(": ") + std::strerror(errno) : "");
+    const int why = errno;
+    const std::string where = std::string(kJournalName) + " in " + shownDirectory(f::startDirectory());
+    if (why == ELOOP)
+      error = where + " is a symbolic link; the text journal is never written through one (remove it to start)";
+    else if (why == EINVAL)
+      error = where + " is not a plain file; the text journal cannot be written there (remove it to start)";
+    else
+      error = "cannot create the text journal " + where + (why ? std::string(": ") + std::strerror(why) : "");
     fontFile.close();
     return false;
   }

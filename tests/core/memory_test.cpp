@@ -1,9 +1,11 @@
 // The memory methods: the capacity manager's moves between the tables, the swap manager's parked
 // sets in expanded memory and in swap files, and the same drawing under every method.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -603,13 +605,15 @@ TEST(SwapFiles, ReservedAtFullSizeOnceAndWrittenInPlace) {
       EXPECT_EQ(single(text, block, 2, slot), expected) << "block " << block << " slot " << slot;
     }
 
-  // Files that are there already are neither recreated nor truncated.
+  // Files that are there already are neither recreated nor truncated; one shorter than the full
+  // size is filled up to it with zero bytes after what it holds.
   std::ofstream(dir + "/LINES.SWP", std::ios::binary) << "keep these bytes";
   std::filesystem::remove(dir + "/TEXT.SWP");
   std::ofstream(dir + "/text.swp", std::ios::binary) << "and these";
   start();
-  EXPECT_EQ(read("LINES.SWP"), "keep these bytes");
-  EXPECT_EQ(read("text.swp"), "and these") << "found whatever the case of its name";
+  EXPECT_EQ(read("LINES.SWP"), "keep these bytes" + std::string(6 * 12000 * 4 - 16, '\0'));
+  EXPECT_EQ(read("text.swp"), "and these" + std::string(5 * 12000 * 4 - 9, '\0'))
+      << "found whatever the case of its name";
   EXPECT_FALSE(std::filesystem::exists(dir + "/TEXT.SWP"));
 
   platform::files::setStartDirectory(before);
@@ -752,16 +756,82 @@ TEST(MemoryMethods, TheSameSessionEndsWithTheSameTablesUnderEveryMethod) {
   }
 }
 
-TEST(MemoryMethods, ExistingSwapFilesAreLeftAsTheyAreAtStart) {
+TEST(MemoryMethods, ExistingSwapFilesAreKeptAndFilledUpToTheirFullSizeAtStart) {
   Session s;
   s.writeFile("config.fil", configWithMethod(2));
-  s.writeFile("LINES.SWP", "an old line file");
-  s.writeFile("TEXT.SWP", std::string(100, 'x'));
-  const auto r = s.run("key Enter\n" + replay::move(300, 300));
+  s.writeFile("LINES.SWP", std::string(40, 'o'));
+  s.writeFile("TEXT.SWP", std::string(5 * 12000 * 4 + 100, 'x'));
+  // Text placed at once: the first switch of the sets writes the line file.
+  const auto r = s.run("key Enter\n" + replay::click(100, 100) + replay::click(200, 150) + "click middle 200 150\n" +
+                       "type TP\n" + replay::click(120, 300) + "type AB\nkey Esc\n" + replay::move(300, 300));
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.dump["settings"]["diskSwap"], -1);
-  EXPECT_EQ(s.readFile("LINES.SWP"), "an old line file");
-  EXPECT_EQ(s.readFile("TEXT.SWP"), std::string(100, 'x'));
+  EXPECT_EQ(r.dump["lineCount"], 1);
+  EXPECT_GT(r.dump["textStrokeCount"], 4);
+  const std::string lines = s.readFile("LINES.SWP");
+  EXPECT_EQ(lines.size(), 6u * 12000 * 4) << "reserved again before the first switch needs the room";
+  EXPECT_EQ(lines.substr(24), std::string(16, 'o') + std::string(lines.size() - 40, '\0'))
+      << "the six blocks of one line first, then the old bytes that were there, then zeros";
+  EXPECT_EQ(s.readFile("TEXT.SWP").size(), 5u * 12000 * 4 + 100) << "a longer file is not cut";
+}
+
+namespace {
+
+// The disk takes at most `bytes` in any one file while it is in force: what a full disk does to the
+// writes that need more (SIGXFSZ ignored, so a write past the limit fails with EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+// A disk that fills up while the swap files are reserved: the start ends with the fatal report and
+// leaves no file that the next start would take for a reserved one.
+TEST(MemoryMethods, AReservationTheDiskCannotTakeEndsTheStartAndLeavesNoPartialFile) {
+  struct Case {
+    const char* what;
+    std::string linesBefore;  // "" none
+    bool linesAfter;
+  } cases[] = {
+      {"no swap files yet", "", false},
+      {"a line file cut short", "an old line file", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.writeFile("config.fil", configWithMethod(2));
+    if (!c.linesBefore.empty()) s.writeFile("LINES.SWP", c.linesBefore);
+    replay::Result r;
+    {
+      const FileSizeLimit full(100000);  // less than either swap file, more than any other file written
+      r = s.run("key Enter\n" + replay::move(300, 300));
+    }
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_NE(r.output.find("DISK IS FULL\nfix problem and restart program"), std::string::npos) << r.output;
+    EXPECT_EQ(s.exists("LINES.SWP"), c.linesAfter);
+    if (c.linesAfter) {
+      EXPECT_EQ(s.readFile("LINES.SWP"), c.linesBefore) << "cut back to what it held";
+    }
+    EXPECT_FALSE(s.exists("TEXT.SWP"));
+    EXPECT_FALSE(s.exists("text1.tmp"));
+  }
 }
 
 TEST(MemoryMethods, AFullStrokeTableTakesItsRoomFromTheLinesUnlessABlockIsLoaded) {
