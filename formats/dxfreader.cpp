@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "draw/shapes.h"
+#include "core/arcs.h"
 #include "core/floattext.h"
 #include "formats/dxfwriter.h"
 
@@ -535,8 +535,8 @@ class Reader {
   // by the same generator as the program's own arcs.  The generator counts angles as the screen
   // does (y downward), so the arc is made upside down and turned back.
   static void arc(Draft& d, Point c, double radius, double start, double sweep) {
-    const int count = draw::arcSegmentCount(static_cast<float>(std::fabs(sweep)));
-    const auto points = draw::arcPoints(static_cast<float>(sweep), count, static_cast<float>(c.x),
+    const int count = arcs::arcSegmentCount(static_cast<float>(std::fabs(sweep)));
+    const auto points = arcs::arcPoints(static_cast<float>(sweep), count, static_cast<float>(c.x),
                                         static_cast<float>(-c.y), static_cast<float>(radius), "",
                                         static_cast<float>(start));
     for (std::size_t i = 1; i < points.size(); ++i) {

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Checks that no folder includes one on a higher floor, and prints the include graph between folders
+# Checks that no folder includes one on a higher floor, that no two folders include each other, and prints the include graph between folders
 # with --graph.  The floors, lowest first (folders on one floor may include each other):
-#   platform | core | input | ui | draw edit text formats files tools dimension blocks | app
+#   platform | core | formats | input | ui | draw edit text files tools dimension blocks | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floor() {
   case "$1" in
-    platform) echo 0 ;; core) echo 1 ;; input) echo 2 ;; ui) echo 3 ;;
-    draw|edit|text|formats|files|tools|dimension|blocks) echo 4 ;; app) echo 5 ;; *) echo "" ;;
+    platform) echo 0 ;; core) echo 1 ;; formats) echo 2 ;; input) echo 3 ;; ui) echo 4 ;;
+    draw|edit|text|files|tools|dimension|blocks) echo 5 ;; app) echo 6 ;; *) echo "" ;;
   esac
 }
 edges="$(for f in $(git ls-files --cached --others --exclude-standard '*.cpp' '*.h'); do
@@ -30,4 +30,12 @@ while read -r from to file; do
     bad=1
   fi
 done <<< "$edges"
+pairs="$(echo "$edges" | awk 'NF{print $1 " " $2}' | sort -u)"
+while read -r from to; do
+  [ -n "$from" ] || continue
+  if [[ "$from" < "$to" ]] && grep -qx "$to $from" <<< "$pairs"; then
+    echo "$from/ and $to/ include each other" >&2
+    bad=1
+  fi
+done <<< "$pairs"
 exit $bad
