@@ -10,6 +10,7 @@
 
 #include "core/database.h"
 #include "core/floattext.h"
+#include "formats/dxfreader.h"
 #include "platform/display.h"
 
 namespace formats::dxf {
@@ -129,6 +130,21 @@ int paletteColourForAci(int aci) {
   return paletteColourForRgb(aciRgb(aci));
 }
 
+DrawingUnits drawingUnits(const std::string& unitsName) {
+  // The lengths unitMillimetres knows, as the $INSUNITS code of that length.
+  struct Known {
+    double mm;
+    int insunits;
+    bool metric;
+  };
+  static const Known known[] = {{25.4, 1, false},  {304.8, 2, false}, {914.4, 10, false}, {1.0, 4, true},
+                                {10.0, 5, true},   {1000.0, 6, true}, {1e6, 7, true}};
+  const double mm = unitMillimetres(unitsName);
+  for (const Known& k : known)
+    if (mm == k.mm) return {k.insunits, k.metric ? 1 : 0};
+  return {0, -1};
+}
+
 std::string layerName(int layer) { return std::to_string(layer); }
 std::string strokeLayerName(int layer) { return "TEXT-" + std::to_string(layer); }
 
@@ -173,6 +189,11 @@ std::string writeDrawing() {
   out.pair(9, "$EXTMIN").point(10, box.xMin, box.yMin);
   out.pair(9, "$EXTMAX").point(10, box.xMax, box.yMax);
   out.pair(9, "$LTSCALE").pair(40, lineTypeScale);
+  // What a unit is, so that other programs show the drawing at its size.  Release 12 had no such
+  // variable, but the readers of today take it from a file of any release.
+  const DrawingUnits units = drawingUnits(s.unitsName);
+  out.pair(9, "$INSUNITS").pair(70, units.insunits);
+  if (units.measurement >= 0) out.pair(9, "$MEASUREMENT").pair(70, units.measurement);
   out.pair(0, "ENDSEC");
 
   out.pair(0, "SECTION").pair(2, "TABLES");

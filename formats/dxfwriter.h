@@ -15,6 +15,15 @@ int nearestAci(int paletteColour);
 int paletteColourForAci(int aci);
 int paletteColourForRgb(std::uint32_t rgb);
 
+// How DF names a drawing's unit: the $INSUNITS code (0 unitless) and $MEASUREMENT (0 imperial,
+// 1 metric, -1 not written: a unitless drawing is neither).  The feet-and-inches formats count
+// in inches.
+struct DrawingUnits {
+  int insunits = 0;
+  int measurement = -1;
+};
+DrawingUnits drawingUnits(const std::string& unitsName);
+
 // Layer names: lines and circles of layer n go on layer "n", text strokes on "TEXT-n", so that
 // reading the file back can tell strokes from lines.
 std::string layerName(int layer);
