@@ -12,7 +12,7 @@
 
 using replay::move;
 using replay::Session;
-namespace dxf = files::dxf;
+namespace dxf = formats::dxf;
 
 namespace {
 
