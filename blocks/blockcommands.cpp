@@ -44,7 +44,7 @@ void say(int x, int y, const std::string& text, int colour) {
 // A message on the error row for some seconds (a key ends it early and is taken), then wiped.
 void flashError(const std::string& message, int seconds) {
   input::flashMessage(10, settings.commandLineY + 16, message, 14, seconds);
-  input::readKey();
+  input::readKey(platform::Poll::InPassing);
 }
 
 // The locate loop of the block commands.  Typed entries (BP) give the anchor point plus the typed

@@ -20,7 +20,7 @@ void say(int x, int y, const std::string& text, int colour) {
 void pointerToMiddle() {
   auto& s = db::settings;
   input::setPointer(numbertext::roundEven(s.drawRight * 0.5), numbertext::roundEven(s.drawBottom * 0.5));
-  input::readPointer();
+  input::readPointer(platform::Poll::InPassing);
   s.buttonState = 0;
   input::updateReadout();
 }
@@ -28,7 +28,7 @@ void pointerToMiddle() {
 void nameError(const std::string& message) {
   input::beepShort();
   input::flashMessage(10, db::settings.commandLineY + 16, message, 14, 4);
-  input::readKey();
+  input::readKey(platform::Poll::InPassing);
 }
 
 bool legalBareName(const std::string& bare) {

@@ -37,7 +37,7 @@ using db::settings;
 
 const char* const kWorkFile = "workplt.plt";
 
-bool escapePressed() { return input::readKey() == "\x1b"; }
+bool escapePressed() { return input::readKey(platform::Poll::InPassing) == "\x1b"; }
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 std::vector<std::uint8_t> asBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }

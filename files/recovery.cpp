@@ -103,7 +103,7 @@ void restoreSession() {
   // Read back at once: the regeneration of ZA below draws the crosshair where the pointer was last
   // read, and before any read that is (0, 0), which also means "no crosshair drawn", so it would
   // never be taken away.
-  input::readPointer();
+  input::readPointer(platform::Poll::InPassing);
   s.buttonState = 0;
   const std::string w = workPrefix();
   std::vector<std::string> nameLines;
@@ -124,7 +124,7 @@ void restoreSession() {
   platform::files::remove("chaiback");
   platform::files::remove(w + "chaiback");
   // ZA cleared the read-out with the message area; drawn afresh with the crosshair.
-  input::readPointer();
+  input::readPointer(platform::Poll::InPassing);
   s.buttonState = 0;
   input::hideCrosshair();
   input::updateReadout();

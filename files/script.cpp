@@ -97,7 +97,7 @@ class Interpreter {
     while (at <= lines_.size()) {
       // The keyboard is looked at before every statement: Esc ends the script, and any other key
       // goes back to be read by the statement, so that typing ahead loses nothing.
-      const std::string key = input::readKey();
+      const std::string key = input::readKey(platform::Poll::InPassing);
       if (key == "\x1b") return;
       input::feedKey(key);
       if (!step(at)) return;

@@ -19,23 +19,23 @@ PointerState pointer;
 
 namespace d = platform::display;
 
-void readPointer() {
+void readPointer(platform::Poll poll) {
   auto& s = db::settings;
-  platform::mouse::read(s.cursorX, s.cursorY, s.buttonState);
+  platform::mouse::read(s.cursorX, s.cursorY, s.buttonState, poll);
 }
 
 namespace {
 std::deque<std::string> fedKeys;
 }  // namespace
 
-std::string readKey() {
+std::string readKey(platform::Poll poll) {
   if (platform::devices::takeCloseRequest()) beepShort();
   if (!fedKeys.empty()) {
     std::string key = std::move(fedKeys.front());
     fedKeys.pop_front();
     return key;
   }
-  return platform::keyboard::readKey();
+  return platform::keyboard::readKey(poll);
 }
 
 void feedKey(const std::string& key) {
@@ -44,7 +44,7 @@ void feedKey(const std::string& key) {
 
 void clearFeed() { fedKeys.clear(); }
 
-void readMouse(int& x, int& y, int& buttons) { platform::mouse::read(x, y, buttons); }
+void readMouse(int& x, int& y, int& buttons, platform::Poll poll) { platform::mouse::read(x, y, buttons, poll); }
 bool ctrlHeld() { return platform::keyboard::ctrlHeld(); }
 bool takeCloseRequest() { return platform::devices::takeCloseRequest(); }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/database.h"
+#include "platform/poll.h"
 
 namespace input {
 
@@ -16,12 +17,14 @@ struct PointerState {
 extern PointerState pointer;
 
 // Reads the mouse into cursorX, cursorY and buttonState.
-void readPointer();
+void readPointer(platform::Poll poll = platform::Poll::UsersTurn);
 // The one way above the platform to read the devices, so that a running script can stand in for them.
 // A key without waiting ("" when none).  A close request of the window that arrives while a command is
 // asking something is answered with a beep: only a key answers a question.
-std::string readKey();
-void readMouse(int& x, int& y, int& buttons);
+// A working command's check for Esc between steps of its work, and every other read that is not the
+// program waiting for the user, says so with Poll::InPassing (platform/poll.h).
+std::string readKey(platform::Poll poll = platform::Poll::UsersTurn);
+void readMouse(int& x, int& y, int& buttons, platform::Poll poll = platform::Poll::UsersTurn);
 bool ctrlHeld();
 // A running script stands in for the keyboard: keys fed here are served by readKey, in order, before
 // the keyboard is read again (a key the script took while looking for Esc goes back this way).

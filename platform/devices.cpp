@@ -50,7 +50,18 @@ namespace {
 MouseState gMouse;
 KeyboardState gKeyboard;
 bool gCloseRequested = false;
+bool gReadingInPassing = false;
 }  // namespace
+
+bool readingInPassing() { return gReadingInPassing; }
+
+// The backend's pump, told what kind of read it is pumping for.
+static void pumpFor(Device device, Poll poll) {
+  if (!backend().pump) return;
+  gReadingInPassing = poll == Poll::InPassing;
+  backend().pump(device);
+  gReadingInPassing = false;
+}
 
 MouseState& mouse() { return gMouse; }
 KeyboardState& keyboard() { return gKeyboard; }
@@ -101,11 +112,11 @@ bool reset() {
   return true;
 }
 
-void read(int& x, int& y, int& buttons) {
+void read(int& x, int& y, int& buttons, Poll poll) {
   if (hooks().onPoll) hooks().onPoll();
   auto& m = devices::mouse();
   const int bx = m.x, by = m.y, bb = m.buttons;
-  if (backend().pump) backend().pump(Device::Mouse);
+  devices::pumpFor(Device::Mouse, poll);
   if (m.x == bx && m.y == by && m.buttons == bb && backend().idle) backend().idle();
   x = m.x;
   y = m.y;
@@ -150,10 +161,10 @@ int pointerShape() { return devices::mouse().shape; }
 }  // namespace mouse
 
 namespace keyboard {
-std::string readKey() {
+std::string readKey(Poll poll) {
   if (hooks().onPoll) hooks().onPoll();
   auto& k = devices::keyboard();
-  if (k.queue.empty() && backend().pump) backend().pump(Device::Keyboard);
+  if (k.queue.empty()) devices::pumpFor(Device::Keyboard, poll);
   if (k.queue.empty()) {
     if (backend().idle) backend().idle();
     return "";

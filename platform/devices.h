@@ -28,6 +28,9 @@ void moveMouseTo(int x, int y);
 void pressKey(const std::string& key);
 void pressFunctionKey(int n);
 
+// Whether the read being pumped is a look in passing (platform/poll.h).
+bool readingInPassing();
+
 // The window's close request, kept apart from the keys so that it can never answer a question the
 // program is asking: the command loop takes it and quits the way QU does, a prompt only beeps.
 void requestClose();

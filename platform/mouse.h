@@ -1,13 +1,15 @@
 // The mouse driver: position and buttons in screen pixels, limits, warping.
 #pragma once
 
+#include "platform/poll.h"
+
 namespace platform::mouse {
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 
 // Reset and detect; false when no driver answers.
 bool reset();
-void read(int& x, int& y, int& buttons);
+void read(int& x, int& y, int& buttons, Poll poll = Poll::UsersTurn);
 // The buttons as the last read found them, without asking the driver again.
 int lastButtons();
 void setPosition(int x, int y);

@@ -135,7 +135,7 @@ void placeTextFromSource(const std::string& code) {
       const double pitch = 13.0 * s.textSize * s.textLineSpacing * s.zoom;
       const double a = s.textAngle * 3.14159265358979323846 / 180.0;
       for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (input::readKey() == "\x1b") break;
+        if (input::readKey(platform::Poll::InPassing) == "\x1b") break;
         const double step = static_cast<double>(k) * pitch;
         const int x = numbertext::roundEven(x0 + step * std::sin(a));
         const int y = numbertext::roundEven(y0 + step * std::cos(a));

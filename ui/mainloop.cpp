@@ -92,7 +92,7 @@ void titleScreen() {
   }
   d::text(210, s.drawBottom, "press any key to continue", 1);
   platform::clock::waitSeconds(5);
-  input::readKey();
+  input::readKey(platform::Poll::InPassing);
 }
 
 void displayStartup(const std::string& code, bool withTitle) {

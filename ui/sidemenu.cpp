@@ -194,7 +194,7 @@ void sideMenu() {
     runningRow = 0;
     if (commands::commandBuffer.size() > 1) commands::commandBuffer.clear();
     int x, y, buttons;
-    input::readMouse(x, y, buttons);
+    input::readMouse(x, y, buttons, platform::Poll::InPassing);
     if (x > s.drawRight) input::setPointer(s.drawRight - 30, y);
     return;
   }

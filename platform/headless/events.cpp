@@ -173,9 +173,9 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
       e.kind = Event::Kind::Ctrl;
       e.down = a[0] == "down";
       events.push_back(e);
-    } else if (word == "close") {
-      if (!a.empty()) return fail("expected close alone");
-      e.kind = Event::Kind::Close;
+    } else if (word == "close" || word == "settle") {
+      if (!a.empty()) return fail("expected " + word + " alone");
+      e.kind = word == "close" ? Event::Kind::Close : Event::Kind::Settle;
       events.push_back(e);
     } else if (word == "wait" || word == "waited") {
       if (a.size() != 1 || !parseSeconds(a[0], e.seconds))

@@ -6,7 +6,7 @@
 namespace platform::headless {
 
 struct Event {
-  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal, Clock, Waited };
+  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal, Clock, Waited, Settle };
   Kind kind;
   int line = 0;       // line of the events file, for messages
   int x = 0, y = 0;   // Move

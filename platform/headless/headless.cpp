@@ -31,7 +31,12 @@ struct Replay {
   // device that took that event, so they see what the program made of it.
   int lastDevice = -1;
   long otherPolls = 0;
+  long pollsInPassing = 0;  // of a working command, while a settle waits for the user's turn
 };
+
+// A working command looks at the keyboard many times (LP twice per field of its file), and each look
+// is progress: a settle waits far longer than an event before it calls the replay stuck.
+constexpr long kSettleLooksPerPoll = 100;
 
 Replay replay;
 
@@ -96,18 +101,42 @@ bool takeInstant() {
   return true;
 }
 
-void stalled() {
-  if (++replay.stalls <= replay.options.maxPollsPerEvent) return;
-  const Event& e = replay.events[replay.next];
-  std::fprintf(stderr, "korvane: the event on line %d was not taken by the program\n", e.line);
+[[noreturn]] void stuck() {
+  std::fprintf(stderr, "korvane: the event on line %d was not taken by the program\n", replay.events[replay.next].line);
   std::fflush(stderr);
   std::_Exit(3);
 }
 
+void stalled() {
+  if (++replay.stalls > replay.options.maxPollsPerEvent) stuck();
+}
+
+bool settleIsNext() {
+  return replay.next < replay.events.size() && replay.events[replay.next].kind == Event::Kind::Settle;
+}
+
 void pump(Device device) {
   if (device == Device::Clock) return;  // reading the clock is not waiting for input
-  const bool sameDevice = replay.lastDevice < 0 || replay.lastDevice == static_cast<int>(device);
+  bool sameDevice = replay.lastDevice < 0 || replay.lastDevice == static_cast<int>(device);
   if (sameDevice || ++replay.otherPolls > 1000) {
+    while (takeInstant()) {
+    }
+  }
+  // A settle is taken where the program next waits for the user, on a read of either device that is
+  // not a look in passing.  What follows it is handed over from that poll on, whichever device it
+  // belongs to.
+  if (settleIsNext()) {
+    // Keys a function key delivered are still to be read: the command they make has not run yet.
+    const bool usersTurn = !devices::readingInPassing() && devices::keyboard().queue.empty();
+    if (!usersTurn) {
+      if (++replay.pollsInPassing > replay.options.maxPollsPerEvent * kSettleLooksPerPoll) stuck();
+      return;
+    }
+    ++replay.next;
+    replay.stalls = 0;
+    replay.pollsInPassing = 0;
+    replay.lastDevice = -1;
+    sameDevice = true;
     while (takeInstant()) {
     }
   }

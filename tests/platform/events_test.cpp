@@ -77,6 +77,21 @@ TEST(Events, CloseIsOneWordEventOfItsOwn) {
   }
 }
 
+TEST(Events, SettleIsOneWordEventOfItsOwn) {
+  const Parsed p = parse("type LP\n  settle \ntype ZA\n");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.events.size(), 5u);
+  EXPECT_EQ(p.events[2].kind, Event::Kind::Settle);
+  EXPECT_EQ(p.events[2].line, 2);
+  EXPECT_TRUE(p.events[2].key.empty()) << "a settle carries no key";
+
+  for (const char* line : {"settle 2", "settle now", "Settle", "settled"}) {
+    const Parsed bad = parse(std::string("key Enter\n") + line + "\n");
+    EXPECT_FALSE(bad.ok) << line;
+    EXPECT_NE(bad.error.find("events line 2:"), std::string::npos) << line << " -> " << bad.error;
+  }
+}
+
 TEST(Events, AnUnboundedWaitIsRefusedBeforeTheProgramStarts) {
   for (const char* events : {"key Enter\nwait inf\n", "key Enter\nwait 1e308\n"}) {
     replay::Session s;

@@ -80,6 +80,43 @@ TEST_F(Headless, AWaitBeforeAMoveLetsItsTimePass) {
   EXPECT_EQ(platform::clock::secondsSinceMidnight(), before + 5);
 }
 
+TEST_F(Headless, SettleHoldsEverythingBackFromLooksInPassingUntilTheUsersTurn) {
+  using platform::Poll;
+  start("key A\nsettle\nscreenshot never.png\nkey B\nmove 30 40\nkey C\nkey D\n");
+  EXPECT_EQ(platform::keyboard::readKey(), "A");
+  // A working command looking for Esc, a timed message and the pointer read back: none is the user's.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(platform::keyboard::readKey(Poll::InPassing), "") << "poll " << i;
+  int x = 0, y = 0, buttons = 0;
+  platform::mouse::read(x, y, buttons, Poll::InPassing);
+  const double before = platform::clock::secondsSinceMidnight();
+  platform::clock::waitSeconds(2);
+  EXPECT_EQ(platform::clock::secondsSinceMidnight(), before + 2) << "a timed wait meanwhile takes its time";
+  EXPECT_EQ(platform::keyboard::readKey(Poll::InPassing), "");
+
+  // The user's turn takes the settle, and the key after it, on the same poll.
+  EXPECT_EQ(platform::keyboard::readKey(), "B");
+  // Past the settle, a look in passing takes events as any read does.
+  platform::mouse::read(x, y, buttons, Poll::InPassing);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(platform::keyboard::readKey(Poll::InPassing), "C");
+}
+
+TEST_F(Headless, SettleWaitsForTheKeysAFunctionKeyDelivered) {
+  // F1 types two keys: the command they make has not been read yet, so the user's turn is not come.
+  start("key F1\nsettle\nmove 30 40\nkey Y\n");
+  platform::keyboard::programFunctionKey(1, "ZA");
+  EXPECT_EQ(platform::keyboard::readKey(), "Z");
+  devices::moveMouseTo(5, 5);
+  int x = 0, y = 0, buttons = 0;
+  platform::mouse::read(x, y, buttons);  // the main loop reads the mouse before the keyboard
+  EXPECT_EQ(x, 5) << "the move after the settle came while a key was still to be read";
+  EXPECT_EQ(platform::keyboard::readKey(), "A");
+  platform::mouse::read(x, y, buttons);
+  EXPECT_EQ(x, 30) << "the settle was taken once the queue was empty";
+  platform::keyboard::programFunctionKey(1, "");
+}
+
 TEST_F(Headless, KeepsTheTextsLogOnlyForAScriptThatAsksForIt) {
   namespace d = platform::display;
   struct Case {

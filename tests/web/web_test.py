@@ -31,6 +31,7 @@ REPLAYS = {
     "shapes.events": os.path.join(HERE, "replays", "shapes.events"),
     "save.events": os.path.join(HERE, "replays", "save.events"),
     "load.events": os.path.join(HERE, "replays", "load.events"),
+    "plot.events": os.path.join(HERE, "replays", "plot.events"),
 }
 # The drawing's tables and what the program keeps of its state.
 TABLES = ("lines", "strokes", "circles", "blocks", "lineCount", "textStrokeCount", "circleCount", "settings", "beeps")
@@ -193,7 +194,7 @@ def main():
 
         # The same script, native and in the page: the same screen to the pixel, the same drawing.
         with browser.Browser(os.path.join(work, "profile-a")) as page:
-            for name in ("first-steps.events", "shapes.events"):
+            for name in ("first-steps.events", "shapes.events", "plot.events"):
                 out = tempfile.mkdtemp(dir=work)
                 native = run_native(args.korvane, REPLAYS[name], out, os.path.join(out, "start"))
                 web = run_web(page, base, name)
