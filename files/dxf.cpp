@@ -168,7 +168,7 @@ void dxfOut(const std::string& code) {
     pointerToMiddle();
     return;
   }
-  std::string file = name.find('.') == std::string::npos ? name + ".DXF" : name;
+  std::string file = pf::hasExtension(name) ? name : name + ".DXF";
   if (!hasDirectory(file) && !s.dxfDirectory.empty()) file = s.dxfDirectory + "\\" + file;
   file = numbertext::upperCase(file);
   if (pf::exists(file)) {

@@ -64,7 +64,7 @@ void saveFailed(int code) {
 bool saveDrawing(const std::string& name, const std::string& code) {
   auto& s = settings;
   std::string file = name;
-  if (file.find('.') == std::string::npos) file += ".dwg";
+  if (!platform::files::hasExtension(file)) file += ".dwg";
   file = numbertext::upperCase(file);
   if (platform::files::exists(file)) {
     const std::string question = "(" + file + ") exists, overwrite?";
@@ -124,7 +124,8 @@ void loadDrawing(const std::string& picked, bool typed) {
     return;
   }
   menus::eraseNameField();
-  s.drawingName = name.substr(0, name.find('.'));
+  // Up to the extension: a "." of a directory part ("..\\UP1.DWG") belongs to the name.
+  s.drawingName = name.substr(0, platform::files::extensionDot(name));
   const std::string progress = "Loading, (" + name + ")";
   say(10, s.commandLineY + 33, progress, 15);
   resetDrawing();

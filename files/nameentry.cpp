@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "files/messagearea.h"
 #include "input/pointer.h"
 #include "input/typedentry.h"
 #include "platform/display.h"
@@ -56,6 +57,10 @@ bool enterSaveName(bool showHint, std::string& entry) {
   if (const auto dot = bare.find('.'); dot != std::string::npos) {
     bare = bare.substr(0, dot);
     entry = bare;  // a typed drive or directory survives only without an extension
+  } else if (bare.empty()) {
+    // A directory alone ("\\", "SUB\\") names no file: saved, it would be ".DWG" in that directory.
+    nameError("Illegal letter (use A-Z 0-9)");
+    return false;
   }
   bare = numbertext::upperCase(bare);
   if (bare.size() > 8) {
@@ -67,6 +72,15 @@ bool enterSaveName(bool showHint, std::string& entry) {
     return false;
   }
   return true;
+}
+
+bool overwriteAnswered(const std::string& file) {
+  const auto& s = db::settings;
+  const std::string question = "(" + file + ") exists, overwrite?";
+  say(10, s.commandLineY + 8, question, 14);
+  const std::string key = numbertext::upperCase(waitKey());
+  say(10, s.commandLineY + 8, question, 0);
+  return key == "Y" || key == "O";
 }
 
 }  // namespace files

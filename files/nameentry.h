@@ -18,5 +18,8 @@ bool legalBareName(const std::string& bare);
 // directory; the bare name must be at most 8 legal letters (the error is shown).  False when the
 // command ends; otherwise `entry` is the name as typed (empty: the drawing's name).
 bool enterSaveName(bool showHint, std::string& entry);
+// The saving commands' question before a file is replaced: "(FILE) exists, overwrite?" in the
+// prompt row until one key, then removed.  True when the key is Y or O.
+bool overwriteAnswered(const std::string& file);
 
 }  // namespace files

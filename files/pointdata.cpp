@@ -335,7 +335,7 @@ std::string pointDataText() {
 
 bool saveText(const std::string& name) {
   std::string file = name;
-  if (file.find('.') == std::string::npos) file += ".PDI";
+  if (!platform::files::hasExtension(file)) file += ".PDI";
   file = upperCase(file);
   if (platform::files::exists(file)) {
     const std::string question = "(" + file + ") exists, overwrite?";

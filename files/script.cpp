@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
 
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "files/filecommands.h"
 #include "files/messagearea.h"
+#include "files/nameentry.h"
 #include "files/outside.h"
 #include "files/pointdata.h"
 #include "formats/textfields.h"
@@ -60,12 +63,26 @@ class Output {
 // The output could not be written: the script or the recording ends with the reason.
 void writeFailed(const Output& out) { tellError(errorLine(out.error())); }
 
-void record(const std::string& file) {
+// The files DO and a recording RS made during this run, by command (host paths): writing one of
+// them again replaces only that command's own work, so it asks nothing.
+std::map<std::string, std::set<std::string>> gRecordedThisRun;
+
+// A recording replaces its file: one that was there before this run's recordings is asked about.
+bool mayRecordInto(const std::string& file, const std::string& code) {
+  if (!platform::files::exists(file)) return true;
+  const auto existing = platform::files::findExisting(file);
+  if (existing && gRecordedThisRun[code].count(*existing) > 0) return true;
+  return overwriteAnswered(file);
+}
+
+void record(const std::string& file, const std::string& code) {
+  if (!mayRecordInto(file, code)) return;
   Output out;
   if (!out.create(file)) {
     writeFailed(out);
     return;
   }
+  if (const auto made = platform::files::findExisting(file)) gRecordedThisRun[code].insert(*made);
   float ox = 0, oy = 0;
   if (!locateWorldPoint("Locate orgin point", true, ox, oy)) return;
   if (!out.add(originLine(ox, oy))) {
@@ -241,7 +258,7 @@ void runScriptFile(const std::string& file) {
 
 std::string scriptFileName(const std::string& name, const std::string& code) {
   std::string file = name;
-  if (code == "DO" && file.find('.') == std::string::npos) file += ".DO";
+  if (code == "DO" && !platform::files::hasExtension(file)) file += ".DO";
   file = upperCase(file);
   if (file.find_first_of("\\/") == std::string::npos) file = "SCRIPT\\" + file;
   return file;
@@ -332,7 +349,7 @@ void runScript(const std::string& name, const std::string& code) {
     runScriptFile(file);
     return;
   }
-  record(recordingFileName(file));
+  record(recordingFileName(file), code);
 }
 
 void dataOut(const std::string& code) { runScript("", code); }

@@ -177,6 +177,11 @@ std::optional<std::string> findDataFile(const std::string& name) {
   return std::nullopt;
 }
 
+std::size_t extensionDot(const std::string& dosName) {
+  const auto slash = dosName.find_last_of("\\/");
+  return dosName.find('.', slash == std::string::npos ? 0 : slash + 1);
+}
+
 bool exists(const std::string& dosName) {
   auto p = findExisting(dosName);
   return p && isFile(*p);

@@ -30,6 +30,11 @@ std::string pathForCreate(const std::string& dosName, int* error = nullptr);
 // A data file: the start directory first, then the data directory.
 std::optional<std::string> findDataFile(const std::string& name);
 
+// Where the extension of a DOS name starts: the first "." of its last part (after the last "\" or
+// "/"), npos when it has none.  A "." of a directory part ("..\UP1") is no extension.
+std::size_t extensionDot(const std::string& dosName);
+inline bool hasExtension(const std::string& dosName) { return extensionDot(dosName) != std::string::npos; }
+
 bool exists(const std::string& dosName);
 bool isDirectory(const std::string& dosName);
 // Files (no directories) matching a DOS wildcard such as "*.dwg" or "SCRIPT\*.SCR", names as on disk.

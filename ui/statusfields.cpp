@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "platform/display.h"
+#include "platform/files.h"
 
 namespace menus {
 namespace {
@@ -69,7 +70,7 @@ void drawTextAngleField() {
 
 std::string nameFieldText() {
   const auto& s = settings;
-  return "Dwg name " + s.drawingName + (s.drawingName.find('.') == std::string::npos ? ".DWG" : "");
+  return "Dwg name " + s.drawingName + (platform::files::hasExtension(s.drawingName) ? "" : ".DWG");
 }
 
 void drawNameField() { field(settings.drawBottom + 53, nameFieldText(), 14); }

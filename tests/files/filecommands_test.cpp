@@ -74,6 +74,9 @@ TEST(DrawingFiles, NameRules) {
       // With an extension the directory is dropped with it.
       {"sub\\plan.dwg", nullptr, "PLAN.DWG", "PLAN"},
       {"", nullptr, "UNTITLED.DWG", "UNTITLED"},  // Enter saves under the drawing's name
+      // A directory alone names no file (it saved "/.DWG" at the host's root).
+      {"\\", "Illegal letter (use A-Z 0-9)", nullptr, "UNTITLED"},
+      {"sub\\", "Illegal letter (use A-Z 0-9)", nullptr, "UNTITLED"},
   };
   for (const auto& c : cases) {
     Session s;
@@ -101,6 +104,41 @@ TEST(DrawingFiles, NameRules) {
   std::filesystem::create_directories(s.path("sub"));
   s.run(std::string(kDraw) + "type DS\ntype sub\\plan.dwg\nkey Enter\n");
   EXPECT_FALSE(s.exists("sub/PLAN.DWG"));
+}
+
+// "..\\UP1" is a name one directory up: its dots are a directory's, not an extension, so every
+// saving command gives it its own extension there, and DL finds the drawing by the same entry.
+TEST(DrawingFiles, ADotInADirectoryPartIsNoExtension) {
+  struct Case {
+    const char* code;
+    const char* after;  // events after the name
+    const char* file;   // in the directory above the start directory
+  } cases[] = {
+      {"DS", "", "UP1.DWG"},
+      {"DF", "", "UP1.DXF"},
+      {"ST", "", "UP1.PDI"},
+      {"DO", "click left 10 20\nkey Esc\n", "UP1.DO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Session s;
+    s.startIn("work");
+    const auto r = s.run(std::string(kDraw) + "type " + c.code + "\ntype ..\\UP1\nkey Enter\n" + c.after +
+                         "move 10 30\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(s.exists(c.file));
+    std::vector<std::string> inside;
+    for (const auto& e : std::filesystem::directory_iterator(s.path("work"))) inside.push_back(e.path().filename().string());
+    EXPECT_EQ(inside, std::vector<std::string>{}) << "nothing in the start directory";
+    if (std::string(c.code) != "DS") continue;
+    EXPECT_EQ(r.dump["settings"]["drawingName"], "..\\UP1");
+    const auto loaded = s.run("key Enter\ntype DL\ntype ..\\up1\nkey Enter\nmove 10 30\ntexts " +
+                              s.path("t.json") + "\nmove 20 30\n");
+    ASSERT_EQ(loaded.status, 0) << loaded.errors;
+    EXPECT_EQ(loaded.dump["lines"], r.dump["lines"]);
+    EXPECT_EQ(loaded.dump["settings"]["drawingName"], "..\\UP1");
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 284, 460, 14, "Dwg name ..\\UP1.DWG"));
+  }
 }
 
 TEST(DrawingFiles, OverwriteQuestion) {

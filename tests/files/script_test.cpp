@@ -306,6 +306,51 @@ TEST(Recording, DataOutFromTheFileMenu) {
   EXPECT_EQ(s.readFile("SCRIPT/REC.DO"), "OR 10 / 20 \r\n 3  4 \r\n");
 }
 
+// DO and a recording RS replace a file that was there only when told to, with DS's question; what
+// the same command recorded earlier in the run is replaced without a word.
+TEST(Recording, AFileThatWasThereIsReplacedOnlyWhenTheAnswerSaysSo) {
+  const std::string points = "click left 10 20\nclick left 13 16\nkey Esc\n";
+  const std::string recorded = "OR 10 / 20 \r\n 3  4 \r\n";
+  struct Case {
+    const char* what;
+    const char* start;  // up to the name's Enter
+    const char* file;   // on disk
+    const char* asked;  // the file named in the question
+    const char* key;
+    bool replaced;
+  } cases[] = {
+      {"DO, no", "type DO\ntype rec\n", "SCRIPT/REC.DO", "SCRIPT\\REC.DO", "N", false},
+      {"DO, yes", "type DO\ntype rec\n", "SCRIPT/REC.DO", "SCRIPT\\REC.DO", "Y", true},
+      {"DO over a drawing", "type DO\ntype .\\HOUSE.DWG\n", "HOUSE.DWG", ".\\HOUSE.DWG", "N", false},
+      {"RS recording, no", "type RS\ntype new\n", "SCRIPT/NEW", "SCRIPT\\NEW", "n", false},
+      {"RS recording, O", "type RS\ntype new\n", "SCRIPT/NEW", "SCRIPT\\NEW", "o", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    std::filesystem::create_directories(s.path("SCRIPT"));
+    s.writeFile(c.file, "somebody's work");
+    const auto r = s.run(std::string("key Enter\n") + c.start + "key Enter\n" + replay::texts(s, "asked.json") +
+                         "key " + c.key + "\n" + replay::texts(s, "after.json") + (c.replaced ? points : "") + kPark);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::string question = std::string("(") + c.asked + ") exists, overwrite?";
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("asked.json")), 10, 420, 14, question));
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("after.json")), 10, 420, 0, question)) << "removed after the key";
+    EXPECT_EQ(s.readFile(c.file), c.replaced ? recorded : "somebody's work");
+  }
+
+  // Recorded twice in one run: the second replaces the first without asking.
+  Session s;
+  std::filesystem::create_directories(s.path("SCRIPT"));
+  const auto r = s.run("key Enter\ntype DO\ntype rec\nkey Enter\nclick left 50 50\nkey Esc\n" +
+                       replay::texts(s, "flush.json") + "type DO\ntype rec\nkey Enter\n" + points +
+                       replay::texts(s, "t.json") + kPark);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const auto& t : replay::readTexts(s.path("t.json")))
+    EXPECT_EQ(t.text.find("overwrite"), std::string::npos) << t.text;
+  EXPECT_EQ(s.readFile("SCRIPT/REC.DO"), recorded);
+}
+
 // Without the SCRIPT directory the file cannot be made: the reason is shown and nothing waits for points.
 TEST(Recording, AFileThatCannotBeMadeIsReported) {
   Session s;

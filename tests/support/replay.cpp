@@ -26,6 +26,12 @@ Session::Session() {
   char tmpl[] = "/tmp/korvane-test-XXXXXX";
   const char* d = ::mkdtemp(tmpl);
   dir_ = d ? d : "/tmp";
+  start_ = dir_;
+}
+
+void Session::startIn(const std::string& subdirectory) {
+  start_ = path(subdirectory);
+  std::filesystem::create_directories(start_);
 }
 
 Session::~Session() {
@@ -58,7 +64,7 @@ Result Session::run(const std::string& events, const std::vector<std::string>& e
   std::string cmd = std::string("'") + KORVANE_BINARY + "' --headless --events '" + path(".events") +
                     "' --screenshot '" + shot + "' --dump '" + dumpFile + "'";
   for (const auto& a : extraArgs) cmd += " '" + a + "'";
-  cmd += " '" + dir_ + "' 2>'" + err + "' >'" + path(".stdout") + "'";
+  cmd += " '" + start_ + "' 2>'" + err + "' >'" + path(".stdout") + "'";
   Result r;
   const int raw = std::system(("timeout 60 " + cmd).c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

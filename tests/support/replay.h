@@ -45,11 +45,16 @@ class Session {
   std::string readFile(const std::string& name) const;
   bool exists(const std::string& name) const;
 
+  // Later runs start in this subdirectory of dir() (made here), so that a name may reach one
+  // directory up and still stay inside dir().
+  void startIn(const std::string& subdirectory);
+
   // Runs `korvane --headless` with the events in this directory.
   Result run(const std::string& events, const std::vector<std::string>& extraArgs = {}) const;
 
  private:
   std::string dir_;
+  std::string start_;  // the start directory of the runs, dir_ unless startIn() said otherwise
 };
 
 Screen readPng(const std::string& path);
