@@ -11,6 +11,7 @@
 
 #include "app/dump.h"
 #include "app/startup.h"
+#include "core/config.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/display.h"
@@ -19,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "platform/png.h"
 #include "platform/record.h"
+#include "ui/helppage.h"
 #include "ui/mainloop.h"
 #ifdef KORVANE_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -29,7 +31,8 @@ namespace {
 const char* kUsage =
     "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
     "               [--record FILE] [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N]\n"
-    "               [--fail-writes CODE] [DIR]\n";
+    "               [--fail-writes CODE] [DIR]\n"
+    "       korvane --commands [DIR]\n";
 
 const char* kHelp =
     "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one).\n"
@@ -44,6 +47,8 @@ const char* kHelp =
     "  --no-mouse            no mouse driver answers (the program refuses to start)\n"
     "  --adapter N           the display adapter type reported (default 9; 5 gives 640x350)\n"
     "  --fail-writes CODE    every file write fails with that DOS error (61, 75, 76)\n"
+    "  --commands            print every command code with its title, as the menus group them, and the\n"
+    "                        keys (the function keys as DIR's config.fil binds them)\n"
     "  --help                this text\n"
     "  --version             the version\n";
 
@@ -78,7 +83,7 @@ bool parseInt(const char* s, int& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false, noMouse = false, ems = true;
+  bool headless = false, noMouse = false, ems = true, listCommands = false;
   int emsPages = 256, adapter = 9, failWrites = 0;
   std::string eventsPath, screenshotPath, dumpPath, recordPath, directory;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +113,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-mouse") noMouse = true;
     else if (a == "--adapter") intValue(adapter);
     else if (a == "--fail-writes") intValue(failWrites);
+    else if (a == "--commands") listCommands = true;
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::fputs(kHelp, stdout);
@@ -139,6 +145,14 @@ int main(int argc, char** argv) {
   }
   platform::files::setStartDirectory(directory);
   platform::files::setDataDirectory(findDataDirectory());
+  if (listCommands) {
+    // The function keys are the start directory's config.fil's, as a start there would program them.
+    std::string error;
+    if (!config::readConfig(error)) std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    app::installCommands();
+    std::fputs(help::commandsText().c_str(), stdout);
+    return 0;
+  }
   platform::files::injectWriteError(failWrites);
   platform::ems::configure(ems, emsPages);
   platform::display::setAdapterType(adapter);

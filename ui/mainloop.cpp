@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/mouse.h"
 #include "ui/commands.h"
+#include "ui/helppage.h"
 #include "ui/menus.h"
 #include "ui/pointertool.h"
 #include "ui/pulldown.h"
@@ -51,6 +52,11 @@ bool chainInProgress() { return pointerTool().inProgress && pointerTool().inProg
 // A key typed at the command line, or the quit command for the window's close request.
 void commandLineKey(const std::string& rawKey) {
   auto& s = settings;
+  // "?" is no code's first character: before a code it asks for the help page.
+  if (rawKey == "?" && commandBuffer.empty()) {
+    if (help::showHelpPage()) commandLineKey("QU");
+    return;
+  }
   const bool inProgress = chainInProgress();
   const float anchorWorldX = view::screenToWorldX(input::pointer.anchorX);
   const float anchorWorldY = view::screenToWorldY(input::pointer.anchorY);

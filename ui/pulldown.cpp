@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "ui/commands.h"
+#include "ui/helppage.h"
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "ui/menus.h"
@@ -14,7 +15,6 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "input/commandline.h"
 #include "input/commandline.h"
 
 namespace menus {
@@ -170,6 +170,10 @@ void restorePointerRange() {
 }
 
 void passKeyToCommandLine(const std::string& key) {
+  if (key == "?" && commands::commandBuffer.empty()) {
+    if (help::showHelpPage()) passKeyToCommandLine("QU");
+    return;
+  }
   commands::dispatch(key.size() == 1 ? numbertext::upperCase(key) : key);
   if (key == "\x1b") input::pointer.typedPointPending = db::kFalse;
   input::updateReadout();
