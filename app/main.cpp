@@ -11,6 +11,7 @@
 
 #include "app/dump.h"
 #include "app/startup.h"
+#include "core/version.h"
 #include "core/config.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return 0;
     } else if (a == "--version") {
-      std::printf("korvane %s\n", KORVANE_VERSION);
+      std::printf("korvane %s\n", version::kVersion);
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "korvane: unknown option %s\n%s", a.c_str(), kUsage);
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     const std::string how = !headless           ? "in a window"
                             : eventsPath.empty() ? "replaying no events"
                                                  : "replaying " + eventsPath;
-    platform::record::start(recordPath, std::string("korvane ") + KORVANE_VERSION + ", " + how);
+    platform::record::start(recordPath, std::string("korvane ") + version::kVersion + ", " + how);
   }
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);

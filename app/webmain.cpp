@@ -8,6 +8,7 @@
 
 #include "app/dump.h"
 #include "app/startup.h"
+#include "core/version.h"
 #include "files/recovery.h"
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     platform::writeFinalFilesAtExit(screenshotPath, dumpPath);
   }
   if (!recordPath.empty())
-    platform::record::start(recordPath, std::string("korvane ") + KORVANE_VERSION + ", in a browser page");
+    platform::record::start(recordPath, std::string("korvane ") + version::kVersion + ", in a browser page");
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);
   commands::mainLoop();

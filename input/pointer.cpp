@@ -2,8 +2,10 @@
 #include "input/pointer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "core/readout.h"
 #include "core/view.h"
@@ -26,16 +28,58 @@ void readPointer(platform::Poll poll) {
 
 namespace {
 std::deque<std::string> fedKeys;
+
+// A close request inside a question says how to go on, below the question's own rows, until the
+// next key.  What it covered comes back then, unless a command has drawn there meanwhile.
+constexpr const char* kCloseHint[] = {"Finish the command or press Esc,", "then close the window."};
+struct CloseHint {
+  bool shown = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::vector<std::uint16_t> under, drawn;
+};
+CloseHint closeHint;
+
+void showCloseHint() {
+  const auto& s = db::settings;
+  if (closeHint.shown) return;
+  closeHint = CloseHint{true, 2, s.commandLineY + 33, 279, s.commandLineY + 48, {}, {}};
+  const auto& h = closeHint;
+  closeHint.under = d::saveRect(h.x1, h.y1, h.x2, h.y2);
+  const auto mode = d::writeMode();
+  const auto clip = d::clipWindow();
+  d::resetClip();
+  d::setWriteMode(d::WriteMode::Replace);
+  d::fillBox(h.x1, h.y1, h.x2, h.y2, 0);
+  d::text(10, h.y1, kCloseHint[0], 15);
+  d::text(10, h.y1 + 8, kCloseHint[1], 15);
+  d::setWriteMode(mode);
+  d::setClipWindow(clip);
+  closeHint.drawn = d::saveRect(h.x1, h.y1, h.x2, h.y2);
+}
+
+void eraseCloseHint() {
+  if (!closeHint.shown) return;
+  const auto& h = closeHint;
+  if (d::saveRect(h.x1, h.y1, h.x2, h.y2) == h.drawn) d::restoreRect(h.x1, h.y1, h.under);
+  closeHint = CloseHint{};
+}
+
 }  // namespace
 
 std::string readKey(platform::Poll poll) {
-  if (platform::devices::takeCloseRequest()) beepShort();
-  if (!fedKeys.empty()) {
-    std::string key = std::move(fedKeys.front());
-    fedKeys.pop_front();
-    return key;
+  if (platform::devices::takeCloseRequest()) {
+    beepShort();
+    showCloseHint();
   }
-  return platform::keyboard::readKey(poll);
+  std::string key;
+  if (!fedKeys.empty()) {
+    key = std::move(fedKeys.front());
+    fedKeys.pop_front();
+  } else {
+    key = platform::keyboard::readKey(poll);
+  }
+  if (!key.empty()) eraseCloseHint();
+  return key;
 }
 
 void feedKey(const std::string& key) {

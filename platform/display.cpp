@@ -100,6 +100,19 @@ void resetClip() {
   screen.clipY2 = screen.height - 1;
 }
 
+ClipWindow clipWindow() {
+  return {screen.originX, screen.originY, screen.clipX1, screen.clipY1, screen.clipX2, screen.clipY2};
+}
+
+void setClipWindow(const ClipWindow& clip) {
+  screen.originX = clip.originX;
+  screen.originY = clip.originY;
+  screen.clipX1 = std::max(0, clip.x1);
+  screen.clipY1 = std::max(0, clip.y1);
+  screen.clipX2 = std::min(screen.width - 1, clip.x2);
+  screen.clipY2 = std::min(screen.height - 1, clip.y2);
+}
+
 void clearScreen(int colour) {
   for (int y = 0; y < screen.height; ++y)
     std::fill_n(&screen.pixels[static_cast<std::size_t>(y) * kMaxWidth], screen.width,

@@ -31,6 +31,13 @@ void setClip(int x1, int y1, int x2, int y2);
 // The same clip rectangle without moving the origin (drawing stays in screen coordinates).
 void setClipKeepOrigin(int x1, int y1, int x2, int y2);
 void resetClip();
+// The clip window and origin in force, so that something drawn over the whole screen for a moment
+// (a hint, the help page) can put back the window of the command it interrupted.
+struct ClipWindow {
+  int originX, originY, x1, y1, x2, y2;
+};
+ClipWindow clipWindow();
+void setClipWindow(const ClipWindow& clip);
 
 void clearScreen(int colour);
 void pixel(int x, int y, int colour);

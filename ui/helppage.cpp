@@ -194,6 +194,7 @@ bool showHelpPage() {
   const auto page = pageLayout(s.screenWidth, s.screenHeight);
   if (page.empty()) return false;
   const auto mode = d::writeMode();
+  const auto clip = d::clipWindow();
   const auto under = d::saveRect(0, 0, s.screenWidth - 1, s.screenHeight - 1);
   drawPage(page);
   bool closing = false;
@@ -213,6 +214,7 @@ bool showHelpPage() {
   }
   d::restoreRect(0, 0, under);
   d::setWriteMode(mode);
+  d::setClipWindow(clip);
   return closing;
 }
 

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/version.h"
 #include "core/view.h"
 #include "input/commandline.h"
 #include "input/pointer.h"
@@ -83,7 +84,7 @@ void titleScreen() {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
   d::clearScreen(7);
-  d::text(115, 100, "Korvane v2.1a", 1, 4);
+  d::text(115, 100, std::string("Korvane v") + version::kVersion, 1, 4);
   d::box(110, 135, 531, 140, 1);
   d::box(0, 0, s.screenRight, s.screenBottom, 1);
   d::box(5, 5, s.screenRight - 5, s.screenBottom - 5, 1);

@@ -22,7 +22,7 @@ list(FILTER WEB_PROGRAM_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/tools/fonttool/
 add_executable(korvane ${WEB_PLATFORM_SOURCES} ${WEB_PROGRAM_SOURCES})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(korvane PRIVATE -Wall -Wextra)
-target_compile_definitions(korvane PRIVATE KORVANE_VERSION="${PROJECT_VERSION}" KORVANE_INSTALL_DATADIR="/data"
+target_compile_definitions(korvane PRIVATE KORVANE_INSTALL_DATADIR="/data"
                                            KORVANE_WEB=1)
 set(KORVANE_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 target_link_options(korvane PRIVATE

@@ -53,3 +53,24 @@ TEST(CloseButton, KeysAnswerTheQuestion) {
     EXPECT_EQ(r.dump["lineCount"], 1) << c.what;
   }
 }
+
+// A close request while a command waits says how to go on, under the command's own rows, and the
+// next key takes the words away again, leaving the message area as it was.
+TEST(CloseButton, InsideACommandSaysHowToGoOn) {
+  Session s;
+  const std::string placing = "key Enter\n" + replay::move(300, 300) + "wait 1\ntype TP\n" + replay::click(100, 200) +
+                              "type A\n" + replay::shot(s, "before.png");
+  const auto r = s.run(placing + "close\n" + replay::texts(s, "t.json") + replay::shot(s, "hint.png") + "type B\n" +
+                       replay::shot(s, "after.png") + "key Esc\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto texts = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(replay::hasText(texts, 10, 445, 15, "Finish the command or press Esc,"));
+  EXPECT_TRUE(replay::hasText(texts, 10, 453, 15, "then close the window."));
+  const auto before = replay::readPng(s.path("before.png")), hint = replay::readPng(s.path("hint.png")),
+             after = replay::readPng(s.path("after.png"));
+  ASSERT_EQ(hint.width, 640);
+  EXPECT_GT(hint.count(2, 445, 279, 460, 15), 100) << "the words are on the screen";
+  EXPECT_EQ(replay::differingPixels(before, after, "close-hint", 0, 445, 279, 460), 0) << "and gone after the next key";
+  EXPECT_EQ(r.dump["settings"]["lastCommand"], "TP") << "the close ran no QU";
+  EXPECT_GT(r.dump["strokes"].size(), 0u) << "the typing went on";
+}

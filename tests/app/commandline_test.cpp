@@ -34,11 +34,15 @@ TEST(CommandLine, HelpGivesEveryOptionALine) {
     EXPECT_NE(r.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
 }
 
-TEST(CommandLine, VersionPrintsTheVersion) {
+// One version: the one the title screen shows.
+TEST(CommandLine, VersionPrintsTheTitleScreensVersion) {
   Session s;
   const auto r = korvane(s, "--version");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "korvane 2.1\n");
+  EXPECT_EQ(r.out, "korvane 2.1a\n");
+  const auto title = s.run("texts " + s.path("title.json") + "\nkey Enter\n");
+  ASSERT_EQ(title.status, 0) << title.errors;
+  EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("title.json")), 115, 100, 1, "Korvane v2.1a"));
 }
 
 TEST(CommandLine, ReplayOptionsWithoutHeadlessAreRefusedBeforeAnythingStarts) {
