@@ -102,9 +102,11 @@ std::string briefText(const Failure& f) {
 }
 
 // The file's 38 lines, from the start directory or else the shipped one.
+std::string gReadFrom;
+
 bool readLines(std::vector<std::string>& raw, Failure& why) {
   why = Failure{};
-  const auto path = platform::files::findDataFile(kFileName);
+  const auto path = gReadFrom.empty() ? platform::files::findDataFile(kFileName) : std::optional<std::string>(gReadFrom);
   if (!path) {
     why.fault = Fault::Missing;
     return false;
@@ -230,6 +232,8 @@ bool readDisplayItems(std::string& error) {
   }
   return true;
 }
+
+void readFrom(const std::string& hostPath) { gReadFrom = hostPath; }
 
 bool readConfig(std::string& error) {
   Items v;

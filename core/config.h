@@ -16,6 +16,9 @@ extern std::array<std::string, 10> functionKeyCodes;
 // Reads all 38 items into the settings; false with a message naming the file, the item number and
 // what was expected.
 bool readConfig(std::string& error);
+// A host file read from now on instead of the config.fil start-up would find (the convert tool's
+// --config); "" goes back to finding it.
+void readFrom(const std::string& hostPath);
 // Rereads items 1 to 4 (display mode, extended-mode call, width, height).
 bool readDisplayItems(std::string& error);
 

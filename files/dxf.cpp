@@ -75,14 +75,11 @@ bool strokeRoom() {
   return memory::growCapacity(1) && s.textStrokeCount + 1 <= s.textStrokeCapacity;
 }
 
-struct Stored {
-  bool linesRefused = false, textRefused = false, circlesLeft = false, hidden = false;
-};
+}  // namespace
 
-// The reading into the tables, which resetDrawing left empty.
-Stored store(const dxf::Reading& reading) {
+DxfStored storeDxf(const dxf::Reading& reading) {
   auto& s = settings;
-  Stored out;
+  DxfStored out;
   for (const dxf::Line& l : reading.lines) {
     // In the file's order, ends as they were: the segments of arcs keep their direction.
     if (db::appendLine(l.x1, l.y1, l.x2, l.y2, db::makeAttr(l.colour, l.lineType), static_cast<float>(l.layer),
@@ -146,6 +143,28 @@ Stored store(const dxf::Reading& reading) {
   s.drawingChanged = db::kTrue;
   return out;
 }
+
+dxf::Limits dxfLimits() {
+  const auto& s = settings;
+  // The reader keeps one more than the tables could ever hold, so that it is the tables (and the
+  // capacity manager behind them) that refuse.
+  dxf::Limits limits;
+  limits.lines = limits.strokes = s.lineCapacity + s.textStrokeCapacity + 1;
+  limits.circles = s.circleCapacity;
+  return limits;
+}
+
+std::vector<std::string> dxfNotes(const dxf::Reading& reading, const DxfStored& stored) {
+  std::vector<std::string> notes = reading.notes();
+  if (stored.circlesLeft) notes.insert(notes.begin(), "Circle table full, rest left out");
+  return notes;
+}
+
+std::string dxfMemoryNote(const DxfStored& stored) {
+  return stored.linesRefused ? "Out of memory for lines" : stored.textRefused ? "Out of memory for text" : "";
+}
+
+namespace {
 
 // The chosen name completed: a bare name takes the chooser's directory, a typed one without an
 // extension ".DXF"; upper-cased.
@@ -217,13 +236,8 @@ void readDxf(const std::string& code) {
   say(10, s.commandLineY + 33, loading, 15);
   std::vector<std::uint8_t> bytes;
   pf::readAll(name, bytes);
-  // The reader keeps one more than the tables could ever hold, so that it is the tables (and the
-  // capacity manager behind them) that refuse.
-  dxf::Limits limits;
-  limits.lines = limits.strokes = s.lineCapacity + s.textStrokeCapacity + 1;
-  limits.circles = s.circleCapacity;
   const dxf::Reading reading = dxf::readDxf(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), s.unitsName, limits);
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), s.unitsName, dxfLimits());
   say(10, s.commandLineY + 33, loading, 0);
   if (reading.binary || reading.notDxf) {
     // Nothing to read: the drawing stays as it was.
@@ -237,7 +251,7 @@ void readDxf(const std::string& code) {
   s.drawingName = name.substr(0, name.find('.', slash == std::string::npos ? 0 : slash + 1));
   say(10, s.commandLineY + 33, loading, 15);
   resetDrawing();
-  const Stored stored = store(reading);
+  const DxfStored stored = storeDxf(reading);
   if (s.sharedBuffer == db::kTrue) {
     s.drawingChanged = db::kTrue;
     memory::swapSets(1);
@@ -249,12 +263,7 @@ void readDxf(const std::string& code) {
   menus::drawUsageText();
   menus::drawNameField();
 
-  std::vector<std::string> notes = reading.notes();
-  if (stored.circlesLeft) notes.insert(notes.begin(), "Circle table full, rest left out");
-  const std::string memory = stored.linesRefused ? "Out of memory for lines"
-                             : stored.textRefused ? "Out of memory for text"
-                                                  : "";
-  report(notes, memory);
+  report(dxfNotes(reading, stored), dxfMemoryNote(stored));
   pointerToMiddle();
 }
 

@@ -42,8 +42,14 @@ bool escapePressed() { return input::readKey(platform::Poll::InPassing) == "\x1b
 std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 std::vector<std::uint8_t> asBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
-// The reading into the tables, which resetDrawing left empty.
-void store(const plotfile::Plot& plot, const std::string& code) {
+}  // namespace
+
+plotfile::Plot plotStart() {
+  const auto& s = settings;
+  return plotfile::Plot(s.lineCapacity, s.circleCapacity, s.currentColour, s.textSize, s.textWidthFactor);
+}
+
+void storePlot(const plotfile::Plot& plot, const std::string& code) {
   auto& s = settings;
   auto& l = db::lines;
   const int count = std::clamp(plot.count, 0, s.lineCapacity);
@@ -82,7 +88,10 @@ void store(const plotfile::Plot& plot, const std::string& code) {
   s.textSize = plot.textSize;
   s.currentColour = plot.colour;
   s.drawingChanged = db::kTrue;
+  for (int i = 1; i <= s.lineCount; ++i) db::normaliseLine(i);
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // PL.
@@ -187,17 +196,16 @@ bool loadPlotFile(const std::string& chosen, const std::string& code, bool typed
   pf::readAll(name, bytes);
   const std::string file = asText(bytes);
 
-  const plotfile::Plot start(s.lineCapacity, s.circleCapacity, s.currentColour, s.textSize, s.textWidthFactor);
-  plotfile::Plot plot = start;
-  const bool longFirst = plotfile::firstFieldTooLong(file);
-  if (!longFirst) plotfile::directPass(file, true, plot, escapePressed);
   bool madeWorkFile = false;
-  // Esc ends the reading: no conversion follows it.
-  if (!plot.escaped && (longFirst || plot.count == 0)) {
+  const std::string converting = "Converting, (" + name + ")";
+  plotfile::PlotReading how;
+  how.escape = escapePressed;
+  how.converting = [&] {
     say(10, s.commandLineY + 33, loading, 0);
-    const std::string converting = "Converting, (" + name + ")";
     say(10, s.commandLineY + 33, converting, 15);
-    std::string work = plotfile::convert(file);
+  };
+  how.workFile = [&](const std::string& converted) {
+    std::string work = converted;
     // A file of that name that this command did not make is neither overwritten nor deleted: the
     // work then stays in memory.
     if (!pf::exists(kWorkFile) && pf::writeAtomic(kWorkFile, asBytes(work)) == pf::kOk) {
@@ -207,17 +215,9 @@ bool loadPlotFile(const std::string& chosen, const std::string& code, bool typed
     }
     say(10, s.commandLineY + 33, converting, 0);
     say(10, s.commandLineY + 33, loading, 15);
-    // The second pass places the labels the first one found once more: they are placed once.
-    plot.labels.clear();
-    plotfile::directPass(work, false, plot, escapePressed);
-  }
-  if (!plot.escaped) {
-    plotfile::Plot full = plotfile::readHpgl(file, start, escapePressed);
-    if (!full.escaped && !plotfile::sameDrawing(plot, full)) plot = std::move(full);
-  }
-  store(plot, code);
-
-  for (int i = 1; i <= s.lineCount; ++i) db::normaliseLine(i);
+    return work;
+  };
+  storePlot(plotfile::readPlotFile(file, plotStart(), how), code);
   if (s.sharedBuffer == db::kTrue) {
     s.drawingChanged = db::kTrue;
     memory::swapSets(1);

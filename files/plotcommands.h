@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/plotfile.h"
 #include "ui/commands.h"
 
 namespace files {
@@ -18,6 +19,14 @@ std::string plotFileName(const std::string& chosen, bool typed, const std::strin
 // full reader's drawing is taken.  Returns false when the file does not exist (reported, the
 // drawing untouched).  The caller fits the view.
 bool loadPlotFile(const std::string& chosen, const std::string& code, bool typed, const std::string& wildcard);
+
+// An empty reading as the drawing's tables and text settings start one.
+formats::plotfile::Plot plotStart();
+// The reading into the tables (emptied first by the caller): its lines on the current layer, the
+// circles the circle table takes, the labels placed by placeText with `code` ("LP": nothing drawn),
+// then the lines turned as the drawing keeps them.  No screen, keys or messages: LP and the convert
+// tool both store through it.
+void storePlot(const formats::plotfile::Plot& plot, const std::string& code);
 
 // LP: the chooser, the load and the zoom-all fit.
 void loadPlot(const std::string& code);

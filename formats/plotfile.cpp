@@ -517,6 +517,27 @@ bool sameDrawing(const Plot& a, const Plot& b) {
   return true;
 }
 
+Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& how) {
+  const EscapePoll escape = how.escape ? how.escape : EscapePoll([] { return false; });
+  Plot plot = start;
+  const bool longFirst = firstFieldTooLong(file);
+  if (!longFirst) directPass(file, true, plot, escape);
+  // Esc ends the reading: no conversion follows it.
+  if (!plot.escaped && (longFirst || plot.count == 0)) {
+    if (how.converting) how.converting();
+    std::string work = convert(file);
+    if (how.workFile) work = how.workFile(work);
+    // The second pass places the labels the first one found once more: they are placed once.
+    plot.labels.clear();
+    directPass(work, false, plot, escape);
+  }
+  if (!plot.escaped) {
+    Plot full = readHpgl(file, start, escape);
+    if (!full.escaped && !sameDrawing(plot, full)) plot = std::move(full);
+  }
+  return plot;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing.
 

@@ -86,6 +86,19 @@ Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape);
 // of a unit (of itself, beyond one unit).
 bool sameDrawing(const Plot& a, const Plot& b);
 
+// The whole reading of a plot file as LP reads it: the direct pass when the first field is short;
+// the conversion and a second direct pass when it is long or the first pass drew nothing; then the
+// full HP-GL reader, whose drawing is taken when the two disagree (the file holds what the old
+// reader could not read).  `workFile`, when given, takes the conversion's text and returns what to
+// read (LP keeps it on disk as "workplt.plt" meanwhile, as the DOS program did); `converting`, when
+// given, is told that the conversion starts.  Esc (the poll) ends the reading where it is.
+struct PlotReading {
+  EscapePoll escape;
+  std::function<std::string(const std::string& converted)> workFile;
+  std::function<void()> converting;
+};
+Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& how);
+
 // ---------------------------------------------------------------------------------------------
 // Writing (PL).
 

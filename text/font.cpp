@@ -75,7 +75,7 @@ int journalRecordCode(const std::vector<std::uint8_t>& r) {
   return in.i16();             // 0 when the record is too short to hold a code
 }
 
-bool openTextFiles(std::string& error) {
+bool openFont(std::string& error) {
   namespace f = platform::files;
   const auto font = f::findDataFile(kFontName);
   if (!font) {
@@ -91,6 +91,12 @@ bool openTextFiles(std::string& error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(*font, ec);
   gFontBytes = ec ? 0 : static_cast<long long>(size);
+  return true;
+}
+
+bool openTextFiles(std::string& error) {
+  namespace f = platform::files;
+  if (!openFont(error)) return false;
   int dosError = 0;
   errno = 0;
   const std::string journal = f::pathForCreate(kJournalName, &dosError);

@@ -51,6 +51,9 @@ int journalRecordCode(const std::vector<std::uint8_t>& record);
 // "text1.tmp" in the start directory for reading and writing, created when missing.  False with
 // a message when either cannot be opened; the message names every place the font was looked for.
 bool openTextFiles(std::string& error);
+// Opens the font alone, as openTextFiles finds it: the convert tool places text without a journal
+// (writeJournal then writes nothing and readJournalCode gives 0).
+bool openFont(std::string& error);
 
 // The glyph of a character code; a code without a record in the file has no steps.
 std::vector<GlyphStep> readGlyph(int code);

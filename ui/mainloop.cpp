@@ -102,7 +102,7 @@ void titleScreen() {
   input::readKey(platform::Poll::InPassing);
 }
 
-void displayStartup(const std::string& code, bool withTitle) {
+void screenGeometry() {
   auto& s = settings;
   std::string error;
   config::readDisplayItems(error);
@@ -123,6 +123,11 @@ void displayStartup(const std::string& code, bool withTitle) {
   s.commandLineY = s.screenHeight - 68;
   s.screenRight = s.screenWidth - 1;
   s.drawRight = s.sideMenuOn == db::kTrue ? s.screenWidth - 80 : s.screenWidth - 1;
+}
+
+void displayStartup(const std::string& code, bool withTitle) {
+  const auto& s = settings;
+  screenGeometry();
   const bool programStart = code.empty();
   if (programStart && withTitle) titleScreen();
   d::setWriteMode(d::WriteMode::Replace);

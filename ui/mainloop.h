@@ -7,6 +7,9 @@ namespace commands {
 // Sets the display mode from the configuration, draws the frames and brings up the mouse; code is
 // "" at the program's start, which shows the title screen first when withTitle is set.
 void displayStartup(const std::string& code, bool withTitle = false);
+// Its first part: the display mode from the configuration's display items and the screen's rows
+// and columns in the settings (drawing area, command line, side menu), without drawing anything.
+void screenGeometry();
 void titleScreen();
 [[noreturn]] void mainLoop();
 
