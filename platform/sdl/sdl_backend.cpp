@@ -1,7 +1,7 @@
 // The SDL2 window: presents the framebuffer, maps host mouse and keys to DOS ones, and sleeps while idle.
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL.h>
+#include "platform/sdl/sdlapi.h"
 #include <dirent.h>
 
 #include <algorithm>
@@ -73,30 +73,30 @@ Gui gui;
 
 Letterbox currentLetterbox() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(gui.renderer, &w, &h);
+  lib.SDL_GetRendererOutputSize(gui.renderer, &w, &h);
   return fitScreen(w, h, display::width(), display::height());
 }
 
 // Window coordinates and renderer output pixels differ on a high-density display.
 void outputPerWindow(double& fx, double& fy) {
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(gui.window, &ww, &wh);
-  SDL_GetRendererOutputSize(gui.renderer, &ow, &oh);
+  lib.SDL_GetWindowSize(gui.window, &ww, &wh);
+  lib.SDL_GetRendererOutputSize(gui.renderer, &ow, &oh);
   fx = ww > 0 ? static_cast<double>(ow) / ww : 1.0;
   fy = wh > 0 ? static_cast<double>(oh) / wh : 1.0;
 }
 
 void updateFrameInterval() {
   SDL_DisplayMode mode{};
-  const int index = SDL_GetWindowDisplayIndex(gui.window);
+  const int index = lib.SDL_GetWindowDisplayIndex(gui.window);
   int hz = 60;
-  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  if (index >= 0 && lib.SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   gui.frameInterval = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
 void setCursorHidden(bool hidden) {
   if (hidden == gui.cursorHidden) return;
-  SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+  lib.SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
   gui.cursorHidden = hidden;
 }
 
@@ -111,15 +111,15 @@ bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
 // renderer cannot draw into textures.
 SDL_Texture* enlargedTexture(int factor) {
   if (gui.enlarged && gui.enlargedFactor == factor) return gui.enlarged;
-  if (gui.enlarged) SDL_DestroyTexture(gui.enlarged);
+  if (gui.enlarged) lib.SDL_DestroyTexture(gui.enlarged);
   gui.enlarged = nullptr;
   gui.enlargedFactor = 0;
-  if (!SDL_RenderTargetSupported(gui.renderer)) return nullptr;
-  gui.enlarged = SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_TARGET,
+  if (!lib.SDL_RenderTargetSupported(gui.renderer)) return nullptr;
+  gui.enlarged = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_TARGET,
                                    display::kMaxWidth * factor, display::kMaxHeight * factor);
   if (!gui.enlarged) return nullptr;
-  SDL_SetTextureBlendMode(gui.enlarged, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(gui.enlarged, SDL_ScaleModeLinear);
+  lib.SDL_SetTextureBlendMode(gui.enlarged, SDL_BLENDMODE_NONE);
+  lib.SDL_SetTextureScaleMode(gui.enlarged, SDL_ScaleModeLinear);
   gui.enlargedFactor = factor;
   return gui.enlarged;
 }
@@ -130,25 +130,25 @@ SDL_Texture* enlargedTexture(int factor) {
 void compose(const Letterbox& box, const SDL_Rect& source) {
   const SDL_Rect target{box.x, box.y, box.width, box.height};
   if (!box.smooth && gui.enlarged) {  // back at a whole factor: give the memory back
-    SDL_DestroyTexture(gui.enlarged);
+    lib.SDL_DestroyTexture(gui.enlarged);
     gui.enlarged = nullptr;
     gui.enlargedFactor = 0;
   }
   SDL_Texture* enlarged = box.smooth && box.wholeFactor > 1 ? enlargedTexture(box.wholeFactor) : nullptr;
   SDL_Rect big{0, 0, source.w * box.wholeFactor, source.h * box.wholeFactor};
   if (enlarged) {
-    SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(gui.renderer, enlarged);
-    SDL_RenderCopy(gui.renderer, gui.texture, &source, &big);
-    SDL_SetRenderTarget(gui.renderer, nullptr);
+    lib.SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
+    lib.SDL_SetRenderTarget(gui.renderer, enlarged);
+    lib.SDL_RenderCopy(gui.renderer, gui.texture, &source, &big);
+    lib.SDL_SetRenderTarget(gui.renderer, nullptr);
   }
-  SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(gui.renderer);
+  lib.SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
+  lib.SDL_RenderClear(gui.renderer);
   if (enlarged) {
-    SDL_RenderCopy(gui.renderer, enlarged, &big, &target);
+    lib.SDL_RenderCopy(gui.renderer, enlarged, &big, &target);
   } else {
-    SDL_SetTextureScaleMode(gui.texture, box.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
+    lib.SDL_SetTextureScaleMode(gui.texture, box.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    lib.SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
   }
 }
 
@@ -164,21 +164,21 @@ void presentNow() {
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = display::paletteRgb(c);
     colours[static_cast<std::size_t>(c)] =
-        SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
+        lib.SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
   }
   void* pixels = nullptr;
   int pitch = 0;
   const SDL_Rect source{0, 0, width, height};
-  if (SDL_LockTexture(gui.texture, &source, &pixels, &pitch) == 0) {
+  if (lib.SDL_LockTexture(gui.texture, &source, &pixels, &pitch) == 0) {
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* in = frame + static_cast<std::size_t>(y) * display::kMaxWidth;
       auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
       for (int x = 0; x < width; ++x) out[x] = colours[in[x] & 15];
     }
-    SDL_UnlockTexture(gui.texture);
+    lib.SDL_UnlockTexture(gui.texture);
   }
   compose(currentLetterbox(), source);
-  SDL_RenderPresent(gui.renderer);
+  lib.SDL_RenderPresent(gui.renderer);
   gui.lastPresent = SteadyClock::now();
   gui.framePending = false;
   gui.windowStale = false;
@@ -227,14 +227,14 @@ void followProgramPointer() {
   gui.lastX = m.x;
   gui.lastY = m.y;
   // Never pull the pointer out of another application.
-  if ((SDL_GetWindowFlags(gui.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) return;
+  if ((lib.SDL_GetWindowFlags(gui.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) return;
   // Movements made before the warp would drag the program's pointer back where it was.
-  SDL_PumpEvents();
-  SDL_FlushEvent(SDL_MOUSEMOTION);
+  lib.SDL_PumpEvents();
+  lib.SDL_FlushEvent(SDL_MOUSEMOTION);
   double fx = 1, fy = 1;
   outputPerWindow(fx, fy);
   const Point out = screenToOutput(currentLetterbox(), m.x, m.y);
-  SDL_WarpMouseInWindow(gui.window, static_cast<int>(out.x / fx), static_cast<int>(out.y / fy));
+  lib.SDL_WarpMouseInWindow(gui.window, static_cast<int>(out.x / fx), static_cast<int>(out.y / fy));
 }
 
 int dosButton(Uint8 button) {
@@ -268,8 +268,8 @@ int keypadScanCode(SDL_Scancode code) {
 }
 
 void toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(gui.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(gui.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (lib.SDL_GetWindowFlags(gui.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  lib.SDL_SetWindowFullscreen(gui.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   gui.windowStale = true;
 }
 
@@ -327,8 +327,8 @@ void textTyped(const char* text) {
 void closeRequested() {
   devices::requestClose();
   ++gui.closeRequests;
-  if (SDL_GetWindowFlags(gui.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(gui.window);
-  SDL_RaiseWindow(gui.window);
+  if (lib.SDL_GetWindowFlags(gui.window) & SDL_WINDOW_MINIMIZED) lib.SDL_RestoreWindow(gui.window);
+  lib.SDL_RaiseWindow(gui.window);
 }
 
 void windowEvent(const SDL_WindowEvent& e) {
@@ -402,17 +402,17 @@ void handle(const SDL_Event& e) {
 void drainEvents() {
   const auto now = SteadyClock::now();
   if (now - gui.lastHostPump >= kPumpInterval) {
-    SDL_PumpEvents();
+    lib.SDL_PumpEvents();
     gui.lastHostPump = now;
   }
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+  while (lib.SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
 }
 
 // Blocks on the event queue for at most `milliseconds`, handling whatever arrives.
 void sleepOnEvents(int milliseconds) {
   SDL_Event e;
-  const bool got = SDL_WaitEventTimeout(&e, std::max(1, milliseconds)) != 0;
+  const bool got = lib.SDL_WaitEventTimeout(&e, std::max(1, milliseconds)) != 0;
   gui.lastHostPump = SteadyClock::now();  // the wait has just asked the server
   if (got) {
     handle(e);
@@ -461,18 +461,18 @@ void wait(double seconds) {
 }
 
 void closeWindow() {
-  if (gui.enlarged) SDL_DestroyTexture(gui.enlarged);
-  if (gui.texture) SDL_DestroyTexture(gui.texture);
-  if (gui.renderer) SDL_DestroyRenderer(gui.renderer);
-  if (gui.window) SDL_DestroyWindow(gui.window);
-  if (gui.pixelFormat) SDL_FreeFormat(gui.pixelFormat);
+  if (gui.enlarged) lib.SDL_DestroyTexture(gui.enlarged);
+  if (gui.texture) lib.SDL_DestroyTexture(gui.texture);
+  if (gui.renderer) lib.SDL_DestroyRenderer(gui.renderer);
+  if (gui.window) lib.SDL_DestroyWindow(gui.window);
+  if (gui.pixelFormat) lib.SDL_FreeFormat(gui.pixelFormat);
   gui.enlarged = nullptr;
   gui.enlargedFactor = 0;
   gui.texture = nullptr;
   gui.renderer = nullptr;
   gui.window = nullptr;
   gui.pixelFormat = nullptr;
-  SDL_Quit();
+  lib.SDL_Quit();
 }
 
 void shutdown() {
@@ -487,9 +487,9 @@ void shutdown() {
 void hideWindow() {
   if (!gui.open) return;
   presentIfDue(true);
-  SDL_HideWindow(gui.window);
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  lib.SDL_HideWindow(gui.window);
+  lib.SDL_PumpEvents();
+  lib.SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   devices::keyboard().ctrl = false;
   gui.buttons.hostBecomes(0);
 }
@@ -497,10 +497,10 @@ void hideWindow() {
 void showWindow() {
   if (!gui.open) return;
   // Whatever reached the hidden window while the outside program ran was not meant for it.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  SDL_ShowWindow(gui.window);
-  SDL_RaiseWindow(gui.window);
+  lib.SDL_PumpEvents();
+  lib.SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  lib.SDL_ShowWindow(gui.window);
+  lib.SDL_RaiseWindow(gui.window);
   gui.windowStale = true;
   gui.framePending = true;
   presentIfDue(true);
@@ -537,12 +537,12 @@ std::string timeText() {
 }
 
 bool fail(const char* what) {
-  std::fprintf(stderr, "korvane: %s: %s\n", what, SDL_GetError());
+  std::fprintf(stderr, "korvane: %s: %s\n", what, lib.SDL_GetError());
   return false;
 }
 
 bool hasText(const char* name) {
-  const char* value = SDL_getenv(name);
+  const char* value = lib.SDL_getenv(name);
   return value && *value;
 }
 
@@ -553,10 +553,10 @@ bool chooseVideoDriver() {
   if (hasText("SDL_VIDEODRIVER")) return true;  // asked for by name: SDL's business
   const bool x11 = hasText("DISPLAY");
   // A Wayland socket is found through XDG_RUNTIME_DIR unless it is named by its full path.
-  const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+  const char* socket = lib.SDL_getenv("WAYLAND_DISPLAY");
   const bool wayland = hasText("WAYLAND_DISPLAY") && (socket[0] == '/' || hasText("XDG_RUNTIME_DIR"));
   if (!x11 && !wayland) return false;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  lib.SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   return true;
 }
 
@@ -575,15 +575,15 @@ bool graphicsDevicePresent() {
 
 void chooseRenderer() {
   if (graphicsDevicePresent()) return;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  lib.SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Or SDL would put the software renderer's own window surface into an OpenGL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  lib.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // The textures take the window's own pixel layout where it is a plain 32-bit one, so the software
 // renderer copies and scales them without converting every pixel.
 Uint32 texturePixelFormat() {
-  const Uint32 window = SDL_GetWindowPixelFormat(gui.window);
+  const Uint32 window = lib.SDL_GetWindowPixelFormat(gui.window);
   if (window != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(window) && SDL_BYTESPERPIXEL(window) == 4 &&
       !SDL_ISPIXELFORMAT_INDEXED(window))
     return window;
@@ -594,43 +594,48 @@ Uint32 texturePixelFormat() {
 
 bool start() {
   if (gui.open) return true;
+  std::string unavailable;
+  if (!loadLibrary(unavailable)) {
+    std::fprintf(stderr, "korvane: %s\n", unavailable.c_str());
+    return false;
+  }
   if (!chooseVideoDriver()) {
     std::fprintf(stderr, "korvane: no display found (set DISPLAY, or run with --headless)\n");
     return false;
   }
   // Ctrl+C in the terminal should end the program at once, not ask it to quit politely.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A drafting window is no game: leave the desktop compositor and the screen saver alone.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  lib.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  lib.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   chooseRenderer();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+  if (lib.SDL_Init(SDL_INIT_VIDEO) != 0)
     return fail("cannot open a display (run with --headless to work without one)");
 
   SDL_Rect desktop{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
+  if (lib.SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
   const Size size = initialWindowSize(desktop.w, desktop.h, display::kMaxWidth, display::kMaxHeight);
-  gui.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+  gui.window = lib.SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!gui.window) {
     fail("cannot open a window");
     closeWindow();
     return false;
   }
-  SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
-  gui.renderer = SDL_CreateRenderer(gui.window, -1, 0);
-  gui.pixelFormat = SDL_AllocFormat(texturePixelFormat());
+  lib.SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
+  gui.renderer = lib.SDL_CreateRenderer(gui.window, -1, 0);
+  gui.pixelFormat = lib.SDL_AllocFormat(texturePixelFormat());
   if (gui.renderer && gui.pixelFormat)
-    gui.texture = SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING,
+    gui.texture = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING,
                                     display::kMaxWidth, display::kMaxHeight);
   if (!gui.texture) {
     fail("cannot draw into the window");
     closeWindow();
     return false;
   }
-  SDL_SetTextureBlendMode(gui.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
-  SDL_StartTextInput();
+  lib.SDL_SetTextureBlendMode(gui.texture, SDL_BLENDMODE_NONE);
+  lib.SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
+  lib.SDL_StartTextInput();
   updateFrameInterval();
 
   gui.open = true;

@@ -1,5 +1,5 @@
 // Tones through SDL audio: a square wave queued on the device so the program never waits on the speaker.
-#include <SDL.h>
+#include "platform/sdl/sdlapi.h"
 #include <dirent.h>
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ constexpr int kLowestFrequency = 37;
 constexpr int kHighestFrequency = 32767;
 
 bool hasText(const char* name) {
-  const char* value = SDL_getenv(name);
+  const char* value = lib.SDL_getenv(name);
   return value && *value;
 }
 
@@ -54,7 +54,7 @@ bool directoryHas(const char* directory, const char* prefix) {
 std::string audioDrivers() {
   std::string drivers;
   auto add = [&](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
-  const std::string runtime = hasText("XDG_RUNTIME_DIR") ? SDL_getenv("XDG_RUNTIME_DIR") : "";
+  const std::string runtime = hasText("XDG_RUNTIME_DIR") ? lib.SDL_getenv("XDG_RUNTIME_DIR") : "";
   if (hasText("PULSE_SERVER") || (!runtime.empty() && exists(runtime + "/pulse/native")) || exists("/run/pulse/native"))
     add("pulseaudio");
   if (!runtime.empty() && exists(runtime + "/pipewire-0")) add("pipewire");
@@ -74,10 +74,10 @@ void openSpeaker() {
       noSound("no sound device found");
       return;
     }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    lib.SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    noSound(std::string("no sound: ") + SDL_GetError());
+  if (lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    noSound(std::string("no sound: ") + lib.SDL_GetError());
     return;
   }
   speaker.subsystem = true;
@@ -87,15 +87,15 @@ void openSpeaker() {
   want.channels = 1;
   want.samples = 512;
   SDL_AudioSpec have{};
-  speaker.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  speaker.device = lib.SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (speaker.device == 0) {
-    noSound(std::string("cannot open the sound device: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    noSound(std::string("cannot open the sound device: ") + lib.SDL_GetError());
+    lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     speaker.subsystem = false;
     return;
   }
   speaker.rate = have.freq;
-  SDL_PauseAudioDevice(speaker.device, 0);
+  lib.SDL_PauseAudioDevice(speaker.device, 0);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void playTone(int frequency, int milliseconds) {
   if (milliseconds <= 0) return;
   if (!speaker.tried) openSpeaker();
   if (speaker.device == 0) return;
-  const Uint32 queued = SDL_GetQueuedAudioSize(speaker.device);
+  const Uint32 queued = lib.SDL_GetQueuedAudioSize(speaker.device);
   if (queued / sizeof(std::int16_t) > static_cast<Uint32>(speaker.rate) * kMaxQueuedMilliseconds / 1000) return;
   const int count = static_cast<int>(static_cast<long long>(speaker.rate) * milliseconds / 1000);
   std::vector<std::int16_t> samples(static_cast<std::size_t>(count), 0);
@@ -120,13 +120,13 @@ void playTone(int frequency, int milliseconds) {
       samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(level);
     }
   }
-  SDL_QueueAudio(speaker.device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  lib.SDL_QueueAudio(speaker.device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
 void closeTone() {
-  if (speaker.device != 0) SDL_CloseAudioDevice(speaker.device);
+  if (speaker.device != 0) lib.SDL_CloseAudioDevice(speaker.device);
   speaker.device = 0;
-  if (speaker.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (speaker.subsystem) lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
   speaker.subsystem = false;
   speaker.tried = false;
 }
