@@ -22,6 +22,7 @@
 #include "files/plotcommands.h"
 #include "files/scriptcommands.h"
 #include "files/recovery.h"
+#include "input/pointer.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -91,10 +92,16 @@ int startup() {
   }
   // However the run ends (QU, a replay's last event, a refusal below), the scratch journal goes.
   std::atexit(text::closeAndRemoveJournal);
-  if (!config::readConfig(error)) {
+  std::vector<config::Notice> notices;
+  if (!config::readConfig(error, &notices)) {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;
   }
+  {
+    config::Notice font;
+    if (text::fontShort(font.full, font.brief)) notices.insert(notices.begin(), font);
+  }
+  for (const auto& n : notices) std::fprintf(stderr, "korvane: %s\n", n.full.c_str());
   memory::setFatalErrorHandler(swapStoreFailed);
   memory::chooseMemoryMethod();
   const int adapter = platform::display::adapterType();
@@ -108,6 +115,12 @@ int startup() {
   menus::drawMenuBar(0);
   menus::drawAllStatusFields();
   menus::drawKeypad();
+  // What the start had to make do with stays in the message area until the first command clears it.
+  if (!notices.empty()) {
+    platform::display::setWriteMode(platform::display::WriteMode::Replace);
+    platform::display::text(10, s.commandLineY + 16, notices.front().brief, 15);
+    input::beepShort();
+  }
   recovery::installSignalHandlers();
   platform::hooks().onPoll = recovery::tick;
   // Started again with work left in the work file.

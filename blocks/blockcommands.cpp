@@ -365,6 +365,7 @@ void placeBlock(const std::string& name) {
       if (s.lineCount + 1 + s.blockLineCount > s.lineCapacity) break;
       const formats::blockfile::BlockLine line{L.attr[slot], L.x1[slot], L.y1[slot], L.x2[slot], L.y2[slot]};
       const PlacedEnds e = placedEnds(line, p.worldX, p.worldY, text::blockAngle);
+      if (!db::finite({e.x1, e.y1, e.x2, e.y2})) continue;
       const int i = ++s.lineCount;
       L.x1[i] = e.x1;
       L.y1[i] = e.y1;

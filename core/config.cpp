@@ -43,12 +43,48 @@ Kind kindOf(int item) {
 // Items 14 to 17, 22 and 28 are reserved: never looked at, written back as they stand.
 bool reserved(int item) { return (item >= 14 && item <= 17) || item == 22 || item == 28; }
 
+// The value a numeric item falls back to when the file's is not finite or makes no sense (the
+// shipped file's), and the range it must lie in.
+struct Range {
+  double low, high, fallback;
+  const char* name;
+  bool aboveLow = false;  // the low end itself is outside (a text size of 0)
+
+  bool holds(double v) const { return numbertext::fitsSingle(v) && (aboveLow ? v > low : v >= low) && v <= high; }
+};
+
+constexpr double kInt16Low = -32768, kInt16High = 32767;
+constexpr double kLargestSize = 32000;  // as far as a screen coordinate reaches
+
+Range rangeOf(int item) {
+  switch (item) {
+    case 1: return {kInt16Low, kInt16High, 0, "display mode"};
+    case 2: return {kInt16Low, kInt16High, 0, "extended-mode call"};
+    case 3: return {kInt16Low, kInt16High, 640, "screen width"};
+    case 4: return {kInt16Low, kInt16High, 480, "screen height"};
+    case 5: return {0, 2, 0, "memory method"};
+    case 6: return {0, 15, 15, "line colour"};
+    case 7: return {0, 15, 14, "cursor colour"};
+    case 8: return {kInt16Low, kInt16High, -1, "cursor size"};
+    case 9: return {0, kLargestSize, 8, "text size", true};
+    case 10: return {0, 100, 1, "text width factor"};
+    case 11: return {0, 100, 1, "text line spacing"};
+    case 13: return {0, 6, 2, "decimal places"};
+    case 18: return {0, kLargestSize, 3, "extend away"};
+    case 19: return {0, kLargestSize, 3, "extend toward"};
+    case 20: return {kInt16Low, kInt16High, 0, "extend stretch"};
+    case 21: return {kInt16Low, kInt16High, -1, "rotate Y text"};
+    default: return {kInt16Low, kInt16High, 0, "item"};
+  }
+}
+
 // The whole file, checked item by item, with the values of the items the program uses.
 struct Items {
   std::vector<std::string> lines;
   int ints[kItems + 1] = {};
   float nums[kItems + 1] = {};
   std::string strs[kItems + 1];
+  std::vector<Notice> notices;  // one for each item that fell back to its default
 };
 
 enum class Fault { None, Missing, Unreadable, Short, Malformed };
@@ -133,9 +169,23 @@ bool readItems(Items& items, Failure& why) {
     if (reserved(item)) continue;
     const Kind k = kindOf(item);
     bool ok = true;
-    if (k == Kind::Integer) ok = parseInteger(line, items.ints[item]);
-    else if (k == Kind::Number) ok = parseNumber(line, items.nums[item]);
-    else if (k == Kind::String) items.strs[item] = parseString(line);
+    if (k == Kind::Integer || k == Kind::Number) {
+      double v = 0;
+      ok = parseFigure(line, v);
+      const Range r = rangeOf(item);
+      // A figure single precision cannot hold (1e39, "inf"), or one outside what the setting can
+      // mean, is not the user's intent: the setting keeps its default, and the start says so.
+      if (ok && !r.holds(v)) {
+        items.notices.push_back(
+            {why.path + ": item " + std::to_string(item) + " (" + r.name + ") is \"" + trim(line) + "\", outside " +
+                 std::string(r.aboveLow ? "above " : "") + numbertext::formatNumberBare(r.low) + " to " + numbertext::formatNumberBare(r.high) +
+                 "; the default " + numbertext::formatNumberBare(r.fallback) + " is used",
+             "config.fil item " + std::to_string(item) + ": default used"});
+        v = r.fallback;
+      }
+      if (k == Kind::Integer) items.ints[item] = numbertext::roundEven(v);
+      else items.nums[item] = static_cast<float>(v);
+    } else if (k == Kind::String) items.strs[item] = parseString(line);
     else {
       items.strs[item] = parseTwoCharacters(line);
       ok = !trim(line).empty();
@@ -180,12 +230,22 @@ std::string integerItem(int value) { return numbertext::formatNumber(value) + " 
 
 }  // namespace
 
+bool parseFigure(const std::string& line, double& value) {
+  const std::string t = trim(line);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end == t.c_str() || *end != '\0') return false;
+  value = v;
+  return true;
+}
+
 bool parseNumber(const std::string& line, float& value) {
   const std::string t = trim(line);
   if (t.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  if (end == t.c_str() || *end != '\0' || !numbertext::fitsSingle(v)) return false;
   value = static_cast<float>(v);
   return true;
 }
@@ -219,11 +279,17 @@ bool readDisplayItems(std::string& error) {
   }
   auto& s = db::settings;
   int values[4];
-  for (int item = 1; item <= 4; ++item)
-    if (!parseInteger(lines[item - 1], values[item - 1])) {
+  for (int item = 1; item <= 4; ++item) {
+    double v = 0;
+    if (!parseFigure(lines[item - 1], v)) {
       error = loadedFrom + ": item " + std::to_string(item) + " should be an integer, found \"" + lines[item - 1] + "\"";
       return false;
     }
+    // As at the start, which said so: a figure outside the item's range is its default.
+    const Range r = rangeOf(item);
+    if (!r.holds(v)) v = r.fallback;
+    values[item - 1] = numbertext::roundEven(v);
+  }
   s.displayMode = values[0];
   s.extendedModeCall = values[1];
   if (s.displayMode > 0) {
@@ -235,13 +301,14 @@ bool readDisplayItems(std::string& error) {
 
 void readFrom(const std::string& hostPath) { gReadFrom = hostPath; }
 
-bool readConfig(std::string& error) {
+bool readConfig(std::string& error, std::vector<Notice>* notices) {
   Items v;
   Failure why;
   if (!readItems(v, why)) {
     error = fullText(why);
     return false;
   }
+  if (notices) *notices = v.notices;
   itemLines = v.lines;
   auto& s = db::settings;
   applyCommonItems(v);
@@ -268,6 +335,8 @@ bool loadSettings(std::string& message) {
   // stay programmed as the start left them.
   applyCommonItems(v);
   db::settings.textSize = v.nums[9] * 0.125f;
+  // Taken, but said: the first item that fell back to its default.
+  message = v.notices.empty() ? std::string() : v.notices.front().brief;
   return true;
 }
 

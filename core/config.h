@@ -14,8 +14,14 @@ extern std::string loadedFrom;
 extern std::array<std::string, 10> functionKeyCodes;
 
 // Reads all 38 items into the settings; false with a message naming the file, the item number and
-// what was expected.
-bool readConfig(std::string& error);
+// what was expected.  A numeric item that single precision cannot hold or that lies outside what its
+// setting can mean (colours 0 to 15, decimal places 0 to 6, sizes) takes its default instead, and
+// `notices` gets one line naming each such item.
+struct Notice {
+  std::string full;   // for the terminal: the file, the item, what it held, the range and the default
+  std::string brief;  // for the message area (at most 33 characters)
+};
+bool readConfig(std::string& error, std::vector<Notice>* notices = nullptr);
 // A host file read from now on instead of the config.fil start-up would find (the convert tool's
 // --config); "" goes back to finding it.
 void readFrom(const std::string& hostPath);
@@ -28,7 +34,8 @@ bool readDisplayItems(std::string& error);
 // them, under a temporary name first.  Both read the file start-up would read (the start directory's
 // or else the shipped one) and accept only one that start-up accepts: otherwise, and when CS cannot
 // write (`writeError` then holds the DOS error number), they change nothing and `message` says why
-// in a line that fits the message area.
+// in a line that fits the message area.  CL that took a file with an item fallen back to its default
+// returns true with `message` naming the item.
 bool loadSettings(std::string& message);
 bool saveSettings(std::string& message, int& writeError);
 
@@ -38,7 +45,9 @@ std::vector<std::string> settingsLines(const std::vector<std::string>& fileLines
 // single, a blank.
 std::string numberItem(float value);
 
-// Parsing of one item, exposed for tests.
+// Parsing of one item, exposed for tests.  parseFigure takes any decimal figure (also one beyond the
+// float range); parseNumber only one a float holds.
+bool parseFigure(const std::string& line, double& value);
 bool parseInteger(const std::string& line, int& value);
 bool parseNumber(const std::string& line, float& value);
 std::string parseString(const std::string& line);

@@ -67,8 +67,16 @@ void normaliseLine(int i) {
   }
 }
 
+bool finite(std::initializer_list<float> values) {
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, bool normalise) {
   auto& s = settings;
+  // A value that is not a number would destroy the drawing's extents and make its file unreadable.
+  if (!finite({x1, y1, x2, y2, attr, layer})) return 0;
   if (s.lineCount + 1 + s.blockLineCount > s.lineCapacity) {
     if (!memory::growCapacity(3)) return 0;  // the manager advances lineCount itself
   } else {
@@ -87,6 +95,7 @@ int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, 
 }
 
 int appendCircle(float cx, float cy, float radius, int layer) {
+  if (!finite({cx, cy, radius})) return 0;
   const int i = ++settings.circleCount;
   circles.cx[i] = cx;
   circles.cy[i] = cy;
@@ -173,8 +182,20 @@ void clearDrawing() {
   if (shared) memory::swapSets(3);
 }
 
-void scaleDrawing(float f) {
+bool scaleDrawing(float f) {
   auto& s = settings;
+  // Checked before anything moves: a drawing half resized could not be put back.
+  const auto scales = [f](float v) { return std::isfinite(v * f); };
+  if (!std::isfinite(f)) return false;
+  for (int i = 1; i <= s.lineCount; ++i)
+    if (!scales(lines.x1[i]) || !scales(lines.y1[i]) || !scales(lines.x2[i]) || !scales(lines.y2[i])) return false;
+  for (int i = 1; i <= s.circleCount; ++i)
+    if (!scales(circles.cx[i]) || !scales(circles.cy[i]) || !scales(circles.radius[i])) return false;
+  {
+    StrokeColumns t;
+    for (int i = 1; i <= s.textStrokeCount; ++i)
+      if (!scales(t.x1[i]) || !scales(t.y1[i]) || !scales(t.x2[i]) || !scales(t.y2[i])) return false;
+  }
   for (int i = 1; i <= s.lineCount; ++i) {
     lines.x1[i] *= f;
     lines.y1[i] *= f;
@@ -198,6 +219,7 @@ void scaleDrawing(float f) {
   s.textSize *= f;
   if (s.textSize > 1.125f) s.textSize = 1.125f;
   s.drawingChanged = kTrue;
+  return true;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 // The drawing database: entity tables of parallel float columns (slot 0 unused) and the settings record.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -117,12 +118,17 @@ int attrColour(float attr);
 int attrLineType(float attr);
 inline float makeAttr(int colour, int lineType) { return static_cast<float>(colour) + static_cast<float>(lineType) / 1000.0f; }
 
+// True when every value is a finite float: only such values are ever stored in a table.
+bool finite(std::initializer_list<float> values);
+
 // Appends a line (world units), exchanging the ends when normalise is set and x1 > x2.
-// Returns the slot, or 0 when the table is full and the capacity manager refused.
+// Returns the slot, or 0 when the table is full and the capacity manager refused, or when a value is
+// not finite.
 int appendLine(float x1, float y1, float x2, float y2, float attr, float layer, bool normalise = true);
 void normaliseLine(int slot);
 // Appends a circle (world units) and returns its slot.  The room is the caller's to test: CI and the
-// commands like it keep the table's last slot free, the file readers fill it.
+// commands like it keep the table's last slot free, the file readers fill it.  0 (nothing stored) when
+// a value is not finite.
 int appendCircle(float cx, float cy, float radius, int layer);
 void eraseLine(int slot);
 // ER's and UE's table work: the top line leaves the drawing or comes back; false when there was none.
@@ -131,6 +137,8 @@ bool eraseLast();
 bool unerase();
 std::string usageText();
 void clearDrawing();
-void scaleDrawing(float factor);
+// DZ's table work: every coordinate and radius times the factor; false, with nothing changed, when
+// the factor or a scaled value would not be finite.
+bool scaleDrawing(float factor);
 
 }  // namespace db

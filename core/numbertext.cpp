@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace numbertext {
 
@@ -83,6 +84,11 @@ double val(std::string_view text) {
     if (exDigits) num += ex;
   }
   return std::strtod(num.c_str(), nullptr);
+}
+
+bool fitsSingle(double value) {
+  // Compared in double: narrowing a value beyond the float range is where the infinity comes from.
+  return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 std::string upperCase(std::string text) {

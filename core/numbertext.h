@@ -14,6 +14,11 @@ std::string formatNumberBare(double value);
 
 // The decimal value of the longest numeric prefix of a text (blanks before it skipped), 0 if none.
 double val(std::string_view text);
+// True when a value is a number single precision holds: not NaN, and finite once narrowed to a float
+// (1e39 and a 40-digit figure are finite doubles but become infinity as floats).
+bool fitsSingle(double value);
+// True when every numeric prefix val() would take from the text fits single precision.
+inline bool valFitsSingle(std::string_view text) { return fitsSingle(val(text)); }
 
 // The text in capitals (ASCII letters only), as command codes and DOS names are compared.
 std::string upperCase(std::string text);

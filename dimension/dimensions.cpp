@@ -17,6 +17,7 @@
 #include "input/typedentry.h"
 #include "platform/display.h"
 #include "text/placetext.h"
+#include "ui/menus.h"
 #include "ui/statusfields.h"
 
 namespace dimension {
@@ -361,6 +362,7 @@ bool locatePlacement(const std::string& code, const std::string& titleCode, cons
     input::eraseCommandLine();
     input::wipePrompt(kPlacementPrompt);
     if (commands::commandBuffer.size() >= 2) commands::commandBuffer.clear();
+    const int repaintsBefore = menus::regenerationCount();
     commands::dispatch(key);
     const std::string ran = commands::commandBuffer.size() == 2 ? commands::commandBuffer : std::string();
     if (commands::commandBuffer.size() != 1) showTitle(titleCode);
@@ -370,8 +372,10 @@ bool locatePlacement(const std::string& code, const std::string& titleCode, cons
       d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
       d::setWriteMode(mode);
       if (isViewCommand(ran)) {
-        // The screen was drawn anew without the preview: it comes back where the pointer was.
-        if (v.shown) {
+        // The screen was drawn anew without the preview: it comes back where the pointer was.  A view
+        // command that repainted nothing (ZA on an empty drawing, ZL with no earlier view) left the
+        // preview as it was.
+        if (v.shown && menus::regenerationCount() != repaintsBefore) {
           v.shown = false;
           place(v.screenX, v.screenY);
         }
@@ -433,7 +437,7 @@ int storeLine(const Segment& s) {
 void storeCircle(float cx, float cy, float radius) {
   auto& s = settings;
   if (s.circleCount + 2 > s.circleCapacity) return;
-  db::appendCircle(cx, cy, radius, s.currentLayer);
+  if (db::appendCircle(cx, cy, radius, s.currentLayer) == 0) return;
   d::setWriteMode(d::WriteMode::Replace);
   view::clipToDrawingArea();
   // As the repaint draws it, so that a repaint changes nothing.
@@ -520,9 +524,16 @@ void linearDimension(const std::string& runCode) {
   TwoPoints points;
   bool haveFirst = false;
   const float keptSize = s.textSize, keptAngle = s.textAngle;
-  for (;;) {
+  // The status fields show the settings in force: those restored after a pass, not those a TZ or TA
+  // typed while placing had shown.
+  const auto restoreText = [&] {
     s.textSize = keptSize;
     s.textAngle = keptAngle;
+    menus::drawTextSizeField();
+    menus::drawTextAngleField();
+  };
+  for (;;) {
+    restoreText();
     if (!locateTwoPoints(code, haveFirst ? LocateMode::ReuseFirst : LocateMode::Quiet, points)) break;
     const double p = std::pow(10.0, s.decimalPlaces);
     const float R = static_cast<float>(std::floor(p * (static_cast<double>(points.distance) + 0.5 / p)) / p);
@@ -561,8 +572,7 @@ void linearDimension(const std::string& runCode) {
     points.y1 = dim.y1;
     if (s.cumulativeDims != db::kTrue) break;
   }
-  s.textSize = keptSize;
-  s.textAngle = keptAngle;
+  restoreText();
   endCommand();
 }
 

@@ -121,7 +121,9 @@ void drawingResize() {
   db::Flag cancelled = db::kFalse;
   input::editTypedEntry("", buffer, "Input actual distance", code, input::EntryFlags{}, actual, unused, cancelled);
   // Two points on the same spot measure nothing that could be scaled.
-  if (cancelled != db::kTrue && actual > 0 && points.distance > 0) db::scaleDrawing(actual / points.distance);
+  // A factor that would carry a coordinate beyond the float range resizes nothing.
+  if (cancelled != db::kTrue && actual > 0 && points.distance > 0 && !db::scaleDrawing(actual / points.distance))
+    input::beepLong();
   // An empty drawing has nothing to fit: its placeholder extents would give a view of no use.
   if (s.lineCount > 0 || s.textStrokeCount > 0 || s.circleCount > 0) view::zoomAllFit("DZ");
 }

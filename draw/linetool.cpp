@@ -392,7 +392,7 @@ void segmentLine() {
   d::setWriteMode(d::WriteMode::Replace);
   view::drawLineSlot(index, 15, 0);
   std::string text;
-  if (input::readText("Enter number of segments ", text) && numbertext::val(text) >= 1) {
+  if (input::readNumberText("Enter number of segments ", text) && numbertext::val(text) >= 1) {
     const int n = roundEven(std::fabs(numbertext::val(text)));
     d::fillBox(284, s.drawBottom + 21, 500, s.drawBottom + 27, 0);
     float prevX = ax, prevY = ay;

@@ -222,6 +222,10 @@ void circleCommand() {
       radius = distanceTo(cx, cy, static_cast<float>(s.cursorX), static_cast<float>(s.cursorY)) / s.zoom;
     if (s.circleCount + 2 <= s.circleCapacity && roundEven(radius) != 0) {
       const int i = db::appendCircle(view::screenToWorldX(cx), view::screenToWorldY(cy), radius, s.currentLayer);
+      if (i == 0) {
+        input::releasePointerLimit();
+        return;
+      }
       const auto& C = db::circles;
       s.drawingChanged = db::kTrue;
       input::hideCrosshair();
@@ -254,7 +258,7 @@ void polygonArc(const std::string& code) {
     input::wipePrompt(sidesPrompt);
     std::string text;
     int sides = 0;
-    if (key != "\x1b" && input::readText(sidesPrompt, text, key)) {
+    if (key != "\x1b" && input::readNumberText(sidesPrompt, text, key)) {
       const double n = numbertext::val(text);
       // A count beyond a 16-bit integer was an overflow in the DOS program; it makes no polygon.
       sides = n > 2 && n < 32767.5 ? roundEven(n) : 0;

@@ -139,12 +139,17 @@ void objectMove(const std::string&) {
     const float newY = to.typed ? ref.worldY - to.offsetY : to.worldY;
     const float dx = newX - ref.worldX, dy = newY - ref.worldY;
     input::pointer.typedPointPending = db::kFalse;
-    drawSlot(slot, 0, 0);
     auto& L = db::lines;
-    L.x1[slot] += dx;
-    L.x2[slot] += dx;
-    L.y1[slot] += dy;
-    L.y2[slot] += dy;
+    // A move beyond the float range would leave the line nowhere: it is refused.
+    if (db::finite({L.x1[slot] + dx, L.x2[slot] + dx, L.y1[slot] + dy, L.y2[slot] + dy})) {
+      drawSlot(slot, 0, 0);
+      L.x1[slot] += dx;
+      L.x2[slot] += dx;
+      L.y1[slot] += dy;
+      L.y2[slot] += dy;
+    } else {
+      input::beepLong();
+    }
   }
   unhighlight(slot);
   clearClickState();

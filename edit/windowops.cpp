@@ -117,6 +117,7 @@ bool growStrokeRoom() {
 
 int appendStroke(Segments& g, float x1, float y1, float x2, float y2, float layer, bool normalised) {
   auto& s = settings;
+  if (!db::finite({x1, y1, x2, y2, layer})) return 0;
   if (s.textStrokeCount + 1 > s.textStrokeCapacity) {
     if (!growStrokeRoom()) return 0;
   } else {
@@ -197,6 +198,7 @@ void copySegments(Segments& g, const Window& w, const CopyJob& j, PassReport& re
   if (picked.empty()) return;
   if (j.move) {
     for (int i : picked) {
+      if (!db::finite({g.x1[i] + j.dx, g.y1[i] + j.dy, g.x2[i] + j.dx, g.y2[i] + j.dy})) continue;
       wipe(g, i);
       g.x1[i] += j.dx;
       g.y1[i] += j.dy;
@@ -241,6 +243,7 @@ void copyCircles(const Window& w, const CopyJob& j, PassReport& report) {
   if (picked.empty()) return;
   if (j.move) {
     for (int i : picked) {
+      if (!db::finite({C.cx[i] + j.dx, C.cy[i] + j.dy})) continue;
       drawCircle(i, 0);
       C.cx[i] += j.dx;
       C.cy[i] += j.dy;
@@ -254,7 +257,8 @@ void copyCircles(const Window& w, const CopyJob& j, PassReport& report) {
         report.circlesRefused = true;
         return;
       }
-      drawCircle(db::appendCircle(copiedX(j, C.cx[i], k), copiedY(j, C.cy[i], k), C.radius[i], C.layer[i]), 7);
+      const int c = db::appendCircle(copiedX(j, C.cx[i], k), copiedY(j, C.cy[i], k), C.radius[i], C.layer[i]);
+      if (c != 0) drawCircle(c, 7);
     }
   }
 }
@@ -307,13 +311,13 @@ void stretchPasses(const Window& w, float dx, float dy) {
       if (!(g.layer[i] > 0)) continue;
       // Each end on its own: with both inside the line moves whole, with one it stretches.  The ends
       // keep their order.
-      if (endInside(w, g.x1[i], g.y1[i])) {
+      if (endInside(w, g.x1[i], g.y1[i]) && db::finite({g.x1[i] + dx, g.y1[i] + dy})) {
         wipe(g, i);
         g.x1[i] += dx;
         g.y1[i] += dy;
         drawOwn(g, i);
       }
-      if (endInside(w, g.x2[i], g.y2[i])) {
+      if (endInside(w, g.x2[i], g.y2[i]) && db::finite({g.x2[i] + dx, g.y2[i] + dy})) {
         wipe(g, i);
         g.x2[i] += dx;
         g.y2[i] += dy;
@@ -323,6 +327,7 @@ void stretchPasses(const Window& w, float dx, float dy) {
   });
   auto& C = db::circles;
   for (int i : selectCircles(w, Rule::PerEnd)) {
+    if (!db::finite({C.cx[i] + dx, C.cy[i] + dy})) continue;
     drawCircle(i, 0);
     C.cx[i] += dx;
     C.cy[i] += dy;
@@ -335,17 +340,27 @@ void rotatePasses(const Window& w, float cx, float cy, float angle) {
   PassScope scope;
   segmentPasses([&](Segments& g) {
     for (int i : selectSegments(g, w, Rule::Inclusive)) {
+      float x1, y1, x2, y2;
+      arrow::rotatePoint(cx, cy, g.x1[i], g.y1[i], x1, y1, angle);
+      arrow::rotatePoint(cx, cy, g.x2[i], g.y2[i], x2, y2, angle);
+      if (!db::finite({x1, y1, x2, y2})) continue;
       wipe(g, i);
-      arrow::rotatePoint(cx, cy, g.x1[i], g.y1[i], g.x1[i], g.y1[i], angle);
-      arrow::rotatePoint(cx, cy, g.x2[i], g.y2[i], g.x2[i], g.y2[i], angle);
+      g.x1[i] = x1;
+      g.y1[i] = y1;
+      g.x2[i] = x2;
+      g.y2[i] = y2;
       normalise(g, i);
       drawOwn(g, i);
     }
   });
   auto& C = db::circles;
   for (int i : selectCircles(w, Rule::Inclusive)) {
+    float x, y;
+    arrow::rotatePoint(cx, cy, C.cx[i], C.cy[i], x, y, angle);
+    if (!db::finite({x, y})) continue;
     drawCircle(i, 0);
-    arrow::rotatePoint(cx, cy, C.cx[i], C.cy[i], C.cx[i], C.cy[i], angle);
+    C.cx[i] = x;
+    C.cy[i] = y;
     drawCircle(i, 7);
   }
   settings.drawingChanged = db::kTrue;
@@ -358,6 +373,8 @@ void scalePasses(const Window& w, float cx, float cy, float fx, float fy) {
   segmentPasses([&](Segments& g) {
     // Not normalised afterwards: a negative factor leaves x1 > x2, as such drawings always had.
     for (int i : selectSegments(g, w, Rule::Strict)) {
+      // A line the factors would carry beyond the float range stays as it was.
+      if (!db::finite({sx(g.x1[i]), sy(g.y1[i]), sx(g.x2[i]), sy(g.y2[i])})) continue;
       wipe(g, i);
       g.x1[i] = sx(g.x1[i]);
       g.y1[i] = sy(g.y1[i]);
@@ -368,6 +385,7 @@ void scalePasses(const Window& w, float cx, float cy, float fx, float fy) {
   });
   auto& C = db::circles;
   for (int i : selectCircles(w, Rule::Strict)) {
+    if (!db::finite({sx(C.cx[i]), sy(C.cy[i]), C.radius[i] * std::fabs(fx)})) continue;
     drawCircle(i, 0);
     C.cx[i] = sx(C.cx[i]);
     C.cy[i] = sy(C.cy[i]);
@@ -580,7 +598,7 @@ bool locateDestination(const std::string& code, float rx, float ry, float& dx, f
 
 bool readValue(const std::string& prompt, float& value) {
   std::string text;
-  if (!input::readText(prompt, text)) return false;
+  if (!input::readNumberText(prompt, text)) return false;
   value = static_cast<float>(numbertext::val(text));
   return true;
 }
@@ -631,7 +649,7 @@ bool chooseNewColour(int& colour) {
 bool chooseNewLineType(int& type) {
   for (;;) {
     std::string text;
-    if (!input::readText("(0)=solid, (1)=dashed, (L)=like ", text)) return false;
+    if (!input::readNumberText("(0)=solid, (1)=dashed, (L)=like ", text)) return false;
     float value;
     if (text == "L" || text == "l") {
       std::string prompt = "Line type like what?";

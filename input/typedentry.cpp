@@ -50,6 +50,16 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
       continue;
     }
     if (k == "\r") {
+      const bool unfit = flags.noParse == db::kTrue
+                             ? flags.number == db::kTrue && !numbertext::valFitsSingle(buffer)
+                             : typedparse::parse(buffer, arrowMode, arrowPrompt, commandCode, s.zoom, pointer.anchorX,
+                                                 pointer.anchorY)
+                                   .refused;
+      if (unfit) {
+        --counter;
+        beepLong();
+        continue;
+      }
       wipePrompt(prompt);
       break;
     }
@@ -102,21 +112,34 @@ bool editTypedEntry(const std::string& key, std::string& buffer, std::string pro
   return true;
 }
 
-bool readText(const std::string& prompt, std::string& text, const std::string& firstKey) {
+namespace {
+
+bool readRaw(const std::string& prompt, std::string& text, const std::string& firstKey, bool number) {
   std::string code = "  ";
   float x = 0, y = 0;
   db::Flag cancelled = db::kFalse;
   EntryFlags flags;
   flags.noParse = db::kTrue;
+  flags.number = number ? db::kTrue : db::kFalse;
   editTypedEntry(firstKey, text, prompt + firstKey, code, flags, x, y, cancelled);
   return cancelled != db::kTrue;
 }
 
+}  // namespace
+
+bool readText(const std::string& prompt, std::string& text, const std::string& firstKey) {
+  return readRaw(prompt, text, firstKey, false);
+}
+
 bool readNumber(const std::string& prompt, float& value, const std::string& firstKey) {
   std::string text;
-  if (!readText(prompt, text, firstKey)) return false;
+  if (!readRaw(prompt, text, firstKey, true)) return false;
   value = static_cast<float>(numbertext::val(text));
   return true;
+}
+
+bool readNumberText(const std::string& prompt, std::string& text, const std::string& firstKey) {
+  return readRaw(prompt, text, firstKey, true);
 }
 
 }  // namespace input

@@ -11,14 +11,28 @@ namespace {
 
 constexpr float kScreenLimit = 32000.0f;
 
-float valOf(const std::string& text) { return static_cast<float>(numbertext::val(text)); }
+// VAL as a float; a figure single precision cannot hold is noted in `unfit` and read as 0.
+float valOf(const std::string& text, bool& unfit) {
+  const double v = numbertext::val(text);
+  if (numbertext::fitsSingle(v)) return static_cast<float>(v);
+  unfit = true;
+  return 0.0f;
+}
 
 // A figure with a feet mark at `mark`: feet and inches, the sign of a leading "-" applying to both.
-float feetAndInches(const std::string& figure, std::size_t mark, std::size_t end) {
-  const float feet = std::fabs(valOf(figure.substr(0, mark)));
-  const float inches = valOf(figure.substr(mark + 1, end - mark - 1));
+float feetAndInches(const std::string& figure, std::size_t mark, std::size_t end, bool& unfit) {
+  const float feet = std::fabs(valOf(figure.substr(0, mark), unfit));
+  const float inches = valOf(figure.substr(mark + 1, end - mark - 1), unfit);
   const float value = feet * 12.0f + inches;
   return !figure.empty() && figure[0] == '-' ? -value : value;
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+TypedResult refusal() {
+  TypedResult r;
+  r.refused = true;
+  return r;
 }
 
 bool contains(const std::string& text, char c) { return text.find(c) != std::string::npos; }
@@ -45,26 +59,29 @@ TypedResult parse(std::string buffer, bool arrowMode, const std::string& prompt,
   if (arrowMode) buffer = arrowRewrite(buffer, prompt);
   if (buffer.empty()) return r;
 
+  bool unfit = false;
   // x figure, up to the first comma.
   const std::size_t comma = buffer.find(',');
   const std::size_t f = comma == std::string::npos ? buffer.size() : comma;
   const std::size_t mark = buffer.find('\'');
   if (mark != std::string::npos && mark < f) {
-    r.x = feetAndInches(buffer, mark, f);
+    r.x = feetAndInches(buffer, mark, f, unfit);
+    if (unfit || !finite(r.x)) return refusal();
     if (mark + 1 == buffer.size()) return r;
   } else {
-    r.x = valOf(buffer.substr(0, f));
+    r.x = valOf(buffer.substr(0, f), unfit);
   }
+  if (unfit || !finite(r.x)) return refusal();
   const std::string rest = comma == std::string::npos ? std::string() : buffer.substr(comma + 1);
   if (commandCode == "DZ") return r;
 
   // y figure.
   const std::size_t restMark = rest.find('\'');
-  r.y = restMark != std::string::npos ? feetAndInches(rest, restMark, rest.size()) : valOf(rest);
+  r.y = restMark != std::string::npos ? feetAndInches(rest, restMark, rest.size(), unfit) : valOf(rest, unfit);
 
   // Slope form: rise over run scaled by the x distance.
   if (contains(rest, '/')) {
-    const float t = valOf(rest.substr(rest.find('/') + 1));
+    const float t = valOf(rest.substr(rest.find('/') + 1), unfit);
     r.y = t == 0.0f ? 0.0f : std::fabs(r.x) * r.y / t;
     if (std::fabs(r.y * zoom) > kScreenLimit) r.y = 0.0f;
   }
@@ -83,6 +100,8 @@ TypedResult parse(std::string buffer, bool arrowMode, const std::string& prompt,
 
   r.nextX = r.x * zoom + anchorX;
   r.nextY = -r.y * zoom + anchorY;
+  // A figure too large for a float, or a point beyond the float range on the screen, is no point.
+  if (unfit || !finite(r.y) || !finite(r.nextX) || !finite(r.nextY)) return refusal();
   r.cursorX = numbertext::roundToInt16(r.nextX);
   r.cursorY = numbertext::roundToInt16(r.nextY);
   r.pointPlaced = true;

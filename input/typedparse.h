@@ -8,8 +8,11 @@ namespace typedparse {
 // they are filled in as far as the parser got even when no point is placed (an entry ending right after a
 // feet mark, or the x figure of "DZ").  nextX/nextY are the new nextPoint in screen pixels, unrounded, and
 // cursorX/cursorY the same rounded (halves to even, kept within 16 bits); all four are set only with a point.
+// refused: a figure, or the point it gives, is beyond what single precision holds (1e39, a 40-digit
+// number); nothing is placed and x, y are 0, and the editor keeps the entry open as for a typing error.
 struct TypedResult {
   bool pointPlaced = false;
+  bool refused = false;
   float x = 0.0f, y = 0.0f;
   float nextX = 0.0f, nextY = 0.0f;
   int cursorX = 0, cursorY = 0;

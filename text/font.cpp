@@ -115,6 +115,22 @@ bool openTextFiles(std::string& error) {
   return true;
 }
 
+bool fontShort(std::string& full, std::string& brief) {
+  constexpr long long kWhole = 126LL * kGlyphRecordLength;
+  if (gFontBytes >= kWhole) return false;
+  const std::string path = fontFile.path();
+  const long long records = gFontBytes / kGlyphRecordLength;
+  if (gFontBytes == 0) {
+    full = path + ": the font is empty: no text can be placed";
+    brief = std::string(kFontName) + " is empty";
+  } else {
+    full = path + ": the font is cut short: " + std::to_string(gFontBytes) + " bytes, " + std::to_string(records) +
+           " of its 126 characters whole; the others place nothing";
+    brief = std::string(kFontName) + " short: " + std::to_string(records) + " of 126 chars";
+  }
+  return true;
+}
+
 std::vector<GlyphStep> readGlyph(int code) {
   if (code < 1 || !fontFile.isOpen()) return {};
   const long long start = static_cast<long long>(code - 1) * kGlyphRecordLength;

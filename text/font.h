@@ -54,6 +54,9 @@ bool openTextFiles(std::string& error);
 // Opens the font alone, as openTextFiles finds it: the convert tool places text without a journal
 // (writeJournal then writes nothing and readJournalCode gives 0).
 bool openFont(std::string& error);
+// After openTextFiles: empty when the font holds a record for every code 1 to 126; otherwise what is
+// wrong, naming the file, in a line for the terminal (`full`) and one for the message area (`brief`).
+bool fontShort(std::string& full, std::string& brief);
 
 // The glyph of a character code; a code without a record in the file has no steps.
 std::vector<GlyphStep> readGlyph(int code);

@@ -220,6 +220,14 @@ class Placer {
         float ax, ay, bx, by;
         glyphPoint(penX_, penY_, index, ax, ay);
         glyphPoint(step.x, step.y, index, bx, by);
+        // A stroke settings too large for a float would carry off the screen is neither stored nor drawn
+        // (nor taken back: it was never stored).
+        if (!db::finite({view::screenToWorldX(ax), view::screenToWorldY(ay), view::screenToWorldX(bx),
+                         view::screenToWorldY(by)})) {
+          penX_ = step.x;
+          penY_ = step.y;
+          continue;
+        }
         if (removal) {
           // The glyph being taken back holds the newest strokes: each one leaves the table.
           if (!loading_) d::line(toPixel(ax), toPixel(ay), toPixel(bx), toPixel(by), colour, 0);

@@ -102,7 +102,7 @@ void textSettingDialog(const std::string& code) {
   if (code == "TL") current = "Currrent line spacing =" + numbertext::formatNumber(s.textLineSpacing);
   if (!current.empty()) textInColour(10, s.commandLineY + 24, current, 15);
   std::string entry;
-  const bool entered = input::readText(settingPrompt(code), entry);
+  const bool entered = input::readNumberText(settingPrompt(code), entry);
   if (!current.empty()) textInColour(10, s.commandLineY + 24, current, 0);
   if (!entered) return;
   const float value = static_cast<float>(numbertext::val(entry));

@@ -68,6 +68,8 @@ void configCommand(const std::string& code) {
   // The status lines show the settings just read; colours, cursor size, text settings, units and
   // decimal places apply at once, the display items and the memory method at the next start.
   menus::regenerateScreen("RG");
+  // Taken with an item at its default: said as a refusal is, so it is not missed.
+  if (!why.empty()) refused(why);
 }
 
 std::vector<commands::Command> configRows() {

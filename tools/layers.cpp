@@ -130,7 +130,7 @@ void layerCommand(const std::string& code) {
   };
   if (hide) say(hint, 15);
   std::string text;
-  const bool entered = input::readText(hide ? "Select layer to hide " : "Select current layer ", text);
+  const bool entered = input::readNumberText(hide ? "Select layer to hide " : "Select current layer ", text);
   if (hide) say(hint, 0);
   if (!entered) return;
   const int n = numbertext::roundEven(std::fabs(numbertext::val(text)));

@@ -78,7 +78,7 @@ float askColour(const std::string& commandCode) {
 bool askLineType(float& value) {
   const std::string prompt = "(0)=solid, (1)=dashed, (L)=like ";
   std::string text;
-  if (!input::readText(prompt, text)) return false;
+  if (!input::readNumberText(prompt, text)) return false;
   const auto first = text.find_first_not_of(' ');
   if (first != std::string::npos && (text[first] == 'L' || text[first] == 'l')) {
     std::string pickPrompt = "Line type like what?";

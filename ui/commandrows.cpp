@@ -34,7 +34,7 @@ std::vector<commands::Command> commandRows() {
       {.code = "MF", .title = "-Menu Flip", .run = plain<menus::menuFlip>},
       {.code = "MS", .title = "", .run = plain<menus::pageSwitch>},
       {.code = "MM", .title = "Enter Command-Memory Method", .run = plain<menus::memoryMethodDialogue>,
-       .clearAfter = true},
+       .clearAfter = true, .ownTitle = true},
   };
 }
 

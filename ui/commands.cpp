@@ -111,7 +111,7 @@ void dispatch(const std::string& key) {
   const Command* c = findCommand(commandBuffer);
   if (!c) return;
   const std::string code = c->code;
-  const bool showTitle = !c->titleOnlyWithLines || s.lineCount > 0;
+  const bool showTitle = (!c->titleOnlyWithLines || s.lineCount > 0) && !c->ownTitle;
   input::showCommandLine(code + (showTitle ? c->title : ""));
   ranLast = code;
   if (!c->run) return;  // not built yet: the title is all it does

@@ -17,6 +17,8 @@ struct Command {
   bool viewChange = false;     // repaints the view: the main loop takes up a chain it ended again
   bool titleOnlyWithLines = false;  // the title is shown only when the drawing has lines
   bool endsChain = false;      // the dispatcher ends a line chain in progress before it runs the handler
+  bool ownTitle = false;       // the command writes its title over the command line itself (MM, whose
+                               // title would run past the command area): the dispatcher shows the code
 };
 
 // For handlers that do not need their code.

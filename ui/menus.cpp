@@ -45,8 +45,15 @@ void drawFrames() {
   d::box(280, s.drawBottom + 1, s.drawRight, s.screenHeight - 1, 2);
 }
 
+namespace {
+int regenerations = 0;
+}  // namespace
+
+int regenerationCount() { return regenerations; }
+
 void regenerateScreen(const std::string& code) {
   const auto& s = settings;
+  ++regenerations;
   d::setWriteMode(d::WriteMode::Replace);
   d::setPenSize(1);
   const bool full = code == "RG" || code == "PL" || code == "DZ";
