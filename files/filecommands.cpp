@@ -197,8 +197,12 @@ void quitProgram() {
     input::showCommandLine("DS-Drawing Save");
     enterFileName("DS");
   }
-  say(10, s.commandLineY + 8, "(Q)uit or (C)ontinue", 14);
-  if (numbertext::upperCase(waitKey()) != "Q") return;
+  const std::string last = "(Q)uit or (C)ontinue";
+  say(10, s.commandLineY + 8, last, 14);
+  const std::string answer = numbertext::upperCase(waitKey());
+  // Answered, the question goes, or the prompts that come next are written over it.
+  say(10, s.commandLineY + 8, last, 0);
+  if (answer != "Q") return;
   text::closeAndRemoveJournal();
   recovery::removeRecoveryFiles();
   platform::exitProgram(0);

@@ -2,7 +2,9 @@
 // screen is set up again when it returns.
 #include "files/outside.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/database.h"
 #include "core/memory.h"
@@ -27,6 +29,25 @@ void tellError(const std::string& text) { tellUntilKey(24, text, 14); }
 // Only a backend with a window has one to hide; the replay has none, and no terminal to lend.
 bool windowed() { return static_cast<bool>(platform::backend().hideWindow); }
 
+// A batch file written on DOS ends its lines with CR LF; the interpreter would keep each CR as part
+// of the line's last word (`echo ran > RAN.TXT` made "RAN.TXT\r").  Such a file is run as its commands
+// mean, from its text with the line ends mended; the file itself is left as it is.
+int runBatch(const std::string& hostScript, platform::process::Terminal terminal) {
+  std::vector<std::uint8_t> bytes;
+  if (hostScript.empty() || platform::files::readHostFile(hostScript, bytes) != platform::files::kOk ||
+      std::find(bytes.begin(), bytes.end(), '\r') == bytes.end())
+    return platform::process::runShell(hostScript, terminal);
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c == 0x1a) break;  // Ctrl-Z ended a DOS text file
+    if (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] == '\n' || bytes[i + 1] == 0x1a)) continue;
+    text += c;
+  }
+  return platform::process::runCommands(text, hostScript, terminal);
+}
+
 // Runs the interpreter (with hostScript, or on its own when it is empty) and sets the screen up
 // again afterwards.
 void handOver(const std::string& code, const std::string& hostScript, bool regenerate) {
@@ -50,7 +71,7 @@ void handOver(const std::string& code, const std::string& hostScript, bool regen
   const auto terminal = shown && platform::process::haveTerminal() ? platform::process::Terminal::Shared
                                                                   : platform::process::Terminal::None;
   if (code == "SH") std::fprintf(stderr, "Korvane: type exit to return to the drawing\n");
-  const int status = platform::process::runShell(hostScript, terminal);
+  const int status = runBatch(hostScript, terminal);
   if (shown) platform::backend().showWindow();
 
   if (parkLines) memory::swapSets(6);

@@ -51,10 +51,11 @@ std::string absolute(const std::string& path) {
 
 bool haveTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-int runShell(const std::string& hostScript, Terminal terminal) {
+namespace {
+
+// /bin/sh with these arguments after its name, in the start directory, waited for.
+int spawnShell(std::vector<std::string> arguments, Terminal terminal) {
   const std::string directory = absolute(files::startDirectory());
-  // Absolute, so that the interpreter can never take the name for one of its options.
-  const std::string script = hostScript.empty() ? "" : absolute(hostScript);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -77,8 +78,7 @@ int runShell(const std::string& hostScript, Terminal terminal) {
 
   std::string name = "sh";
   std::vector<char*> argv{name.data()};
-  std::string argument = script;
-  if (!argument.empty()) argv.push_back(argument.data());
+  for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   int status = -1;
@@ -98,6 +98,18 @@ int runShell(const std::string& hostScript, Terminal terminal) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return status;
+}
+
+}  // namespace
+
+int runShell(const std::string& hostScript, Terminal terminal) {
+  // Absolute, so that the interpreter can never take the name for one of its options.
+  if (hostScript.empty()) return spawnShell({}, terminal);
+  return spawnShell({absolute(hostScript)}, terminal);
+}
+
+int runCommands(const std::string& commands, const std::string& hostScript, Terminal terminal) {
+  return spawnShell({"-c", commands, absolute(hostScript)}, terminal);
 }
 
 }  // namespace platform::process

@@ -17,5 +17,8 @@ enum class Terminal {
 // never read by a shell as a command line.  While it runs, Ctrl+C and Ctrl+\ in a shared terminal
 // reach only the outside program.  Returns its exit status, or -1 when it could not be started.
 int runShell(const std::string& hostScript, Terminal terminal);
+// The same with the commands given as text (the script's own text, mended), the script's path
+// standing as the interpreter's $0.  The text is one argument, never joined to anything.
+int runCommands(const std::string& commands, const std::string& hostScript, Terminal terminal);
 
 }  // namespace platform::process

@@ -104,7 +104,9 @@ bool takeInstant() {
 [[noreturn]] void stuck() {
   std::fprintf(stderr, "korvane: the event on line %d was not taken by the program\n", replay.events[replay.next].line);
   std::fflush(stderr);
-  std::_Exit(3);
+  // An ordinary exit, so that what the program removes at its end (the scratch journal) goes too;
+  // the shutdown that writes the screenshot and the dump is for a replay that ran to its end.
+  std::exit(3);
 }
 
 void stalled() {

@@ -181,6 +181,8 @@ TEST(Replay, AnEventTheProgramNeverTakesEndsTheRunNamingItsLine) {
   const auto r = s.run("key Enter\npress left\nkey A\nkey B\n");
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.errors.find("line 4"), std::string::npos) << r.errors;
+  // The run ends as any other does: its scratch journal, with the text typed so far, goes with it.
+  EXPECT_FALSE(s.exists("text1.tmp"));
 }
 
 TEST(Replay, AMalformedEventsFileIsRefusedBeforeStart) {

@@ -69,6 +69,22 @@ TEST(RunProgram, RunsTheBatchAndKeepsTheDrawing) {
             0);
 }
 
+// A batch file written on DOS, CR LF line ends and a Ctrl-Z at its end, runs as its commands mean:
+// the files it makes have the names it gives, and the batch file itself is not touched.
+TEST(RunProgram, DosLineEndsAreRunAsTheyMean) {
+  Session s;
+  const std::string batch = "echo ran > RAN.TXT\r\nprintf '%s\\n' \"$0\" > WHO.TXT\r\necho two>>RAN.TXT\r\n\x1a";
+  writeBatch(s, "DOS.BAT", batch);
+  const auto r = s.run(std::string(kLine) + kPark + "type RP\ntype dos\nkey Enter\nmove 590 390\n" + kPark);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(s.readFile("RAN.TXT"), "ran\ntwo\n");
+  EXPECT_FALSE(s.exists("RAN.TXT\r"));
+  // The script still knows itself by its own path.
+  EXPECT_NE(s.readFile("WHO.TXT").find("SCRIPT/DOS.BAT"), std::string::npos) << s.readFile("WHO.TXT");
+  EXPECT_EQ(s.readFile("SCRIPT/DOS.BAT"), batch);
+  EXPECT_EQ(r.dump["lines"].size(), 1u);
+}
+
 // Unsaved work a periodic save had put in the work files is kept there after the batch, marked as
 // work of a run that may be killed.
 TEST(RunProgram, PeriodicWorkFilesArePutBack) {
