@@ -25,6 +25,7 @@ check() {
 }
 skip() { echo "skip  $1"; }
 have() { command -v "$1" >/dev/null 2>&1; }
+not_in_log() { ! grep -q "$1" "$2"; }
 
 echo "== the files where the desktop finds them"
 for f in bin/korvane share/korvane/config.fil share/korvane/text.fnt share/korvane/menu1.cme \
@@ -56,11 +57,21 @@ type DS
 type house
 key Enter
 settle
+type PL
+type P
+type 0.5
+key Enter
+type page
+key Enter
+settle
 EOF
 "$korvane" --headless --events "$work/house.events" --dump "$work/house.json" "$work/start" >"$work/run.log" 2>&1
 status=$?
 check "a replay in an empty start directory draws and saves (status $status)" test "$status" -eq 0 -a -f "$work/start/HOUSE.DWG"
 check "it drew the four lines" grep -q '"lineCount": 4' "$work/house.json"
+# PL's page comes from cairo, which the program opens by name when it first writes one.
+check "PL wrote a PDF page" test "$(head -c 4 "$work/start/PAGE.PDF" 2>/dev/null)" = "%PDF"
+check "with cairo found where the package's dependencies put it" not_in_log cairo "$work/run.log"
 
 # Without the data beside it the same program cannot start: what it found above was the installed data.
 mv "$top/share/korvane" "$top/share/korvane.away"

@@ -26,11 +26,14 @@ case $mode in
     deb=$(ls "$build"/korvane_*.deb)
     echo "== $(basename "$deb")"
     dpkg-deb -I "$deb" control | sed -n 's/^ *\(Depends\|Recommends\|Version\|Architecture\): /  \1: /p'
-    # The program's libraries come from the package's dependencies, read off the program itself.
-    for lib in libsdl2 libcairo2 libpng16; do
+    # The program's libraries come from the package's dependencies: those it links and those it
+    # opens by name when a window opens or a page is written.
+    for lib in libsdl2-2.0-0 libcairo2 libpng16; do
       dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "FAIL  the package does not depend on $lib"; exit 1; }
     done
     dpkg-deb -x "$deb" "$root"
+    said=$("$root/usr/bin/korvane" --version)
+    [ "$said" = "korvane $(dpkg-deb -f "$deb" Version)" ] || { echo "FAIL  the package's version is not the program's ($said)"; exit 1; }
     bash "$here/installed_test.sh" "$root" /usr
     ;;
   *)
