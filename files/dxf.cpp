@@ -54,18 +54,26 @@ void writeFailed(int code) {
 }
 
 // The lines of a message-area report, shown until a key is pressed (the dispatcher clears the
-// message area as soon as the command ends).
+// message area as soon as the command ends).  The notes take the rows from commandLineY + 8 down,
+// the memory warning its own row at + 40; a report longer than the rows is shown a page at a
+// time, a key turning each page.
 void report(const std::vector<std::string>& notes, const std::string& memory) {
   const auto& s = settings;
   if (notes.empty() && memory.empty()) return;
-  d::setWriteMode(d::WriteMode::Replace);
-  d::fillBox(2, s.commandLineY + 8, 279, s.commandLineY + 47, 0);
-  for (const int colour : {14, 0}) {
-    for (std::size_t i = 0; i < notes.size() && i < 3; ++i)
-      say(10, s.commandLineY + 8 + 8 * static_cast<int>(i), notes[i], colour);
-    if (!memory.empty()) say(10, s.commandLineY + 40, memory, colour == 14 ? 15 : 0);
-    if (colour == 14) waitKey();
-  }
+  const std::size_t rows = memory.empty() ? 5 : 4;
+  std::size_t first = 0;
+  do {
+    const std::size_t last = std::min(notes.size(), first + rows);
+    d::setWriteMode(d::WriteMode::Replace);
+    d::fillBox(2, s.commandLineY + 8, 279, s.commandLineY + 47, 0);
+    for (const int colour : {14, 0}) {
+      for (std::size_t i = first; i < last; ++i)
+        say(10, s.commandLineY + 8 + 8 * static_cast<int>(i - first), notes[i], colour);
+      if (!memory.empty()) say(10, s.commandLineY + 40, memory, colour == 14 ? 15 : 0);
+      if (colour == 14) waitKey();
+    }
+    first = last;
+  } while (first < notes.size());
 }
 
 // Room for one more stroke, from the capacity manager when the table is full.
@@ -234,10 +242,12 @@ void readDxf(const std::string& code) {
   }
   const std::string loading = "Loading, (" + name + ")";
   say(10, s.commandLineY + 33, loading, 15);
-  std::vector<std::uint8_t> bytes;
-  pf::readAll(name, bytes);
-  const dxf::Reading reading = dxf::readDxf(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), s.unitsName, dxfLimits());
+  // Read as it streams in: only what the drawing keeps is held, however large the file.
+  pf::SequentialFile in;
+  in.open(name);
+  const dxf::Reading reading =
+      dxf::readDxf([&](char* into, std::size_t most) { return in.read(into, most); }, s.unitsName, dxfLimits());
+  in.close();
   say(10, s.commandLineY + 33, loading, 0);
   if (reading.binary || reading.notDxf) {
     // Nothing to read: the drawing stays as it was.

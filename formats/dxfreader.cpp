@@ -9,12 +9,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/arcs.h"
 #include "core/floattext.h"
 #include "formats/dxfwriter.h"
+#include "formats/fontletters.h"
 
 namespace formats::dxf {
 namespace {
@@ -22,6 +25,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxDepth = 16;
 constexpr int kMaxLayer = 499;
+// Numbers beyond this (in world units) are not coordinates of any drawing, however far off.
+constexpr double kFarthest = 1e13;
+// A drawing reaching beyond this from the origin is moved near it before single precision (seven
+// digits) would round its details away; the move is a whole number of these steps.
+constexpr double kMoveBeyond = 1e6;
+constexpr double kMoveStep = 1e5;
 // Our font: capitals stand 6 glyph units tall (each 1.25 text-size units) on a base line 3 units
 // up the cell; the advance is 7.6 units and most glyphs span x 1 to 7.
 constexpr double kCapHeight = 7.5;
@@ -54,9 +63,10 @@ double parseNumber(std::string_view v) {
 }
 
 struct Pair {
-  int code;
-  std::string_view value;  // the value line without its line end
+  int code = 0;
+  std::string value;  // the value line without its line end
 };
+using Pairs = std::vector<Pair>;
 
 struct Point {
   double x = 0, y = 0;
@@ -85,19 +95,19 @@ struct Affine {
   }
 };
 
-// One entity: its own pairs and, for POLYLINE and INSERT, the VERTEX or ATTRIB records after it.
-struct Record {
-  std::size_t begin = 0, end = 0;  // pairs; pairs[begin] is the code-0 pair of the type
-};
+// One entity: its own pairs (the first is the code-0 pair of its type) and, for POLYLINE and
+// INSERT, the VERTEX or ATTRIB records after it.
 struct Entity {
   std::string type;
-  Record own;
-  std::vector<Record> children;
+  Pairs own;
+  std::vector<Pairs> children;
 };
 
 struct Block {
   Point base;
   std::vector<Entity> entities;
+  bool xref = false;     // an external reference: its drawing is the file xrefPath
+  std::string xrefPath;
 };
 
 struct LayerInfo {
@@ -140,52 +150,54 @@ int numberedLayer(const std::string& upperName, bool& strokes) {
   return n >= 1 && n <= kMaxLayer ? n : 0;
 }
 
-// The plain characters of a text: printable ASCII; a character beyond it (a UTF-8 sequence, a
-// code page's letter) reads "?", a control character a blank.
+// The plain characters of a text in the font's letters: a control character reads as a blank,
+// anything beyond ASCII as the font's look-alike or the letter without its accent (fontletters).
 void appendPlain(std::string& out, std::string_view v, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(v[i++]);
-  if (c >= 0x80) {
-    if (c >= 0xC0 || (c & 0xC0) != 0x80) out += '?';
-    while (c >= 0xC0 && i < v.size() && (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) ++i;
-    return;
-  }
-  out += c < 32 ? ' ' : (c == 127 ? '?' : static_cast<char>(c));
+  const char32_t c = fontletters::nextCodePoint(v, i);
+  if (c < 32) out += ' ';
+  else if (c == 127) out += '?';
+  else out += fontletters::forCodePoint(c);
 }
 
-// "\U+00B0": the character when it is printable ASCII, "?" otherwise; false when v at i is no such escape.
+// "\U+00B0": the character in the font's letters; false when v at i is no such escape.
 bool unicodeEscape(std::string& out, std::string_view v, std::size_t& i) {
   if (v.substr(i, 3) != "\\U+" && v.substr(i, 3) != "\\u+") return false;
   if (i + 7 > v.size()) return false;
   unsigned code = 0;
   const auto r = std::from_chars(v.data() + i + 3, v.data() + i + 7, code, 16);
   if (r.ptr != v.data() + i + 7) return false;
-  out += code >= 32 && code < 127 ? static_cast<char>(code) : '?';
+  out += code >= 32 ? fontletters::forCodePoint(code) : "?";
   i += 7;
   return true;
 }
 
-// TEXT and ATTRIB values: the "%%" codes of the old programs, then plain characters.
+// The "%%" codes of the old programs, in TEXT and MTEXT alike: degree, plus-minus and diameter
+// as the font writes them, "%%nnn" a character code; false when v at i holds none.
+bool percentCode(std::string& out, std::string_view v, std::size_t& i) {
+  if (v.substr(i, 2) != "%%" || i + 2 >= v.size()) return false;
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(v[i + 2])));
+  if (c >= '0' && c <= '9') {
+    std::size_t j = i + 2;
+    int code = 0;
+    while (j < v.size() && j < i + 5 && v[j] >= '0' && v[j] <= '9') code = code * 10 + (v[j++] - '0');
+    out += code >= 32 ? fontletters::forCodePoint(static_cast<char32_t>(code)) : "?";
+    i = j;
+    return true;
+  }
+  if (c == 'D') out += fontletters::forCodePoint(0xB0);       // degree: the font has no ring
+  else if (c == 'P') out += fontletters::forCodePoint(0xB1);  // plus-minus
+  else if (c == 'C') out += fontletters::forCodePoint(0x2300);  // diameter
+  else if (c == '%') out += '%';
+  // %%u, %%o and the rest switch underlining and the like: nothing to draw.
+  i += 3;
+  return true;
+}
+
+// TEXT and ATTRIB values: the "%%" codes, then plain characters.
 std::string textValue(std::string_view v) {
   std::string out;
   for (std::size_t i = 0; i < v.size();) {
-    if (v.substr(i, 2) == "%%" && i + 2 < v.size()) {
-      const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(v[i + 2])));
-      if (c == 'D') out += 'o';          // degree: the font has no ring
-      else if (c == 'P') out += "+-";    // plus-minus
-      else if (c == 'C') out += 'O';     // diameter
-      else if (c == '%') out += '%';
-      else if (c >= '0' && c <= '9') {   // %%nnn: a character code
-        std::size_t j = i + 2;
-        int code = 0;
-        while (j < v.size() && j < i + 5 && v[j] >= '0' && v[j] <= '9') code = code * 10 + (v[j++] - '0');
-        out += code >= 32 && code < 127 ? static_cast<char>(code) : '?';
-        i = j;
-        continue;
-      }
-      // %%u, %%o and the rest switch underlining and the like: nothing to draw.
-      i += 3;
-      continue;
-    }
+    if (percentCode(out, v, i)) continue;
     if (unicodeEscape(out, v, i)) continue;
     appendPlain(out, v, i);
   }
@@ -244,6 +256,7 @@ std::vector<std::string> mtextLines(std::string_view v) {
       ++i;
       continue;
     }
+    if (percentCode(lines.back(), v, i)) continue;
     if (c == '^' && i + 1 < v.size()) {  // caret notation of control characters
       const char e = v[i + 1];
       i += 2;
@@ -275,161 +288,377 @@ Affine objectAxes(double nx, double ny, double nz) {
   return {ax, bx, ay, by, 0, 0};
 }
 
+// The $INSUNITS codes with a length, in millimetres.
+double insunitsMillimetres(int code) {
+  switch (code) {
+    case 1: return 25.4;
+    case 2: return 304.8;
+    case 3: return 1609344.0;
+    case 4: return 1.0;
+    case 5: return 10.0;
+    case 6: return 1000.0;
+    case 7: return 1e6;
+    case 8: return 25.4e-6;
+    case 9: return 0.0254;
+    case 10: return 914.4;
+    case 13: return 1e-3;
+    case 14: return 100.0;
+    case 15: return 1e4;
+    case 16: return 1e5;
+    default: return 0.0;
+  }
+}
+
+
+// The group pairs of a file read a piece at a time: a code line and a value line, each ended by
+// CR LF or LF.  Only the current piece and one line are held.
+class PairSource {
+ public:
+  PairSource(const ReadChunk& read, std::string first) : read_(read), buffer_(std::move(first)) {}
+
+  // The next pair; false at the end of the file, on a code that is no number (damagedLine) or on a
+  // code without its value (truncated).
+  bool next(Pair& pair, Reading& out) {
+    std::string_view codeLine;
+    if (!line(codeLine)) return false;
+    const std::string_view c = trim(codeLine);
+    int code = 0;
+    const auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size()) {
+      if (!c.empty() || more()) out.damagedLine = lineNumber_;
+      return false;
+    }
+    std::string_view valueLine;
+    if (!line(valueLine)) {
+      out.truncated = true;
+      return false;
+    }
+    pair.code = code;
+    pair.value.assign(valueLine);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  // No DXF value is anywhere near this long; a longer line keeps its first part only.
+  static constexpr std::size_t kLongestLine = 1 << 16;
+
+  bool fill() {
+    if (ended_) return false;
+    if (at_ > 0) {
+      buffer_.erase(0, at_);
+      at_ = 0;
+    }
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + kPiece);
+    const std::size_t got = read_(buffer_.data() + had, kPiece);
+    buffer_.resize(had + got);
+    if (got == 0) ended_ = true;
+    return got > 0;
+  }
+  bool more() { return at_ < buffer_.size() || fill(); }
+
+  bool line(std::string_view& out) {
+    if (!more()) return false;
+    std::size_t end = buffer_.find('\n', at_);
+    bool cut = false;
+    while (end == std::string::npos) {
+      if (buffer_.size() - at_ > kLongestLine) {
+        // Keep the first part; the rest of the line is read and dropped.
+        cut = true;
+        held_.assign(buffer_, at_, kLongestLine);
+        at_ = buffer_.size();
+        while (fill() && (end = buffer_.find('\n', at_)) == std::string::npos) at_ = buffer_.size();
+        break;
+      }
+      const std::size_t from = buffer_.size() - at_;
+      if (!fill()) break;
+      end = buffer_.find('\n', at_ + from);
+    }
+    ++lineNumber_;
+    if (cut) {
+      at_ = end == std::string::npos ? buffer_.size() : end + 1;
+      out = held_;
+    } else {
+      if (end == std::string::npos) end = buffer_.size();
+      held_.assign(buffer_, at_, end - at_);
+      at_ = end + 1;
+      out = held_;
+    }
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    return true;
+  }
+
+  const ReadChunk& read_;
+  std::string buffer_;
+  std::string held_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  int lineNumber_ = 0;
+};
+
+// What the reader keeps, in double precision until the whole drawing is known: then it is moved
+// near the origin when it lies far off, and turned into the single precision of the tables.
+struct WideLine {
+  double x1, y1, x2, y2;
+  int colour, lineType, layer;
+  std::uint32_t entity;
+};
+struct WideStroke {
+  double x1, y1, x2, y2;
+  int layer;
+  std::uint32_t entity;
+};
+struct WideCircle {
+  double cx, cy, radius;
+  int layer;
+  std::uint32_t entity;
+};
+struct WideText {
+  double x, y;
+  Text text;
+  std::uint32_t entity;
+};
+
+// Layers whose names are not numbers get numbers above any layer's, until all numbered names are
+// known; then they take the free numbers in the order they were first used.
+constexpr int kNamedLayerBase = 1000;
+
 class Reader {
  public:
-  Reader(std::vector<Pair> pairs, Reading& out, const Limits& limits, double scale, double textHeight)
-      : p_(std::move(pairs)), r_(out), limits_(limits), k_(scale), defaultHeight_(textHeight) {}
+  Reader(Reading& out, const Limits& limits, const std::string& unitsName)
+      : r_(out), limits_(limits), ours_(unitMillimetres(unitsName)) {}
 
-  void run() {
-    std::size_t i = 0;
+  void run(PairSource& in) {
+    Pair pair;
     bool sawSection = false, sawEof = false;
-    while (i < p_.size()) {
-      if (isType(i, "EOF")) {
+    bool have = in.next(pair, r_);
+    while (have && !stop_) {
+      if (isType(pair, "EOF")) {
         sawEof = true;
         break;
       }
-      if (!isType(i, "SECTION")) {
-        ++i;
+      if (!isType(pair, "SECTION")) {
+        have = in.next(pair, r_);
         continue;
       }
       sawSection = true;
-      const std::string name = i + 1 < p_.size() && p_[i + 1].code == 2 ? upper(trim(p_[i + 1].value)) : "";
-      std::size_t end = i + 1;
-      while (end < p_.size() && !isType(end, "ENDSEC") && !isType(end, "EOF")) ++end;
-      const bool ended = end < p_.size() && isType(end, "ENDSEC");
-      if (!ended) r_.truncated = true;
-      const std::size_t from = std::min(i + 2, end);
-      if (name == "TABLES") readTables(from, end);
-      else if (name == "BLOCKS") readBlocks(from, end);
-      else if (name == "ENTITIES") {
-        std::vector<Entity> more = collect(from, end);
-        // Where the file breaks off, its last entity may have lost pairs (or half a number).
-        if (!ended && !more.empty()) more.pop_back();
-        for (Entity& e : more) entities_.push_back(std::move(e));
+      std::string name;
+      if (!in.next(pair, r_)) break;
+      if (pair.code == 2) name = upper(trim(pair.value));
+      // The pair after SECTION is the section's name, whatever its code.
+      have = in.next(pair, r_);
+      section_ = name == "HEADER" ? Section::Header
+                 : name == "TABLES" ? Section::Tables
+                 : name == "BLOCKS" ? Section::Blocks
+                 : name == "ENTITIES" ? Section::Entities
+                                      : Section::Other;
+      record_.clear();
+      bool ended = false;
+      while (have && !stop_) {
+        if (isType(pair, "ENDSEC")) {
+          ended = true;
+          break;
+        }
+        if (isType(pair, "EOF")) break;
+        if (pair.code == 0) {
+          finishRecord();
+          record_.push_back(pair);
+        } else if (!record_.empty()) {
+          record_.push_back(pair);
+        } else if (section_ == Section::Header) {
+          headerPair(pair);
+        }
+        have = in.next(pair, r_);
       }
-      i = ended ? end + 1 : end;
+      if (stop_) break;
+      if (!ended) r_.truncated = true;
+      // Where the file breaks off, the last entity may have lost pairs (or half a number).
+      if (ended || section_ != Section::Entities) finishRecord();
+      else record_.clear();
+      finishSection(ended);
+      section_ = Section::None;
+      if (ended) have = in.next(pair, r_);
+    }
+    if (stop_) {
+      finish();
+      return;
     }
     if (!sawSection) {
       r_.notDxf = true;
       return;
     }
     if (!sawEof) r_.truncated = true;
-    reserveNumberedLayers();
-    Context top;
-    for (const Entity& e : entities_) {
-      if (stop_) break;
-      if (inPaperSpace(e.own)) {
-        ++r_.paperSpace;
-        continue;
-      }
-      entity(e, top);
-    }
+    finish();
   }
 
  private:
-  bool isType(std::size_t i, std::string_view type) const { return p_[i].code == 0 && trim(p_[i].value) == type; }
+  enum class Section { None, Header, Tables, Blocks, Entities, Other };
+
+  static bool isType(const Pair& p, std::string_view type) { return p.code == 0 && trim(p.value) == type; }
 
   // ---- Fields of one record.
-  const Pair* find(const Record& r, int code) const {
-    for (std::size_t i = r.begin + 1; i < r.end; ++i)
-      if (p_[i].code == code) return &p_[i];
+  static const Pair* find(const Pairs& r, int code) {
+    for (std::size_t i = 1; i < r.size(); ++i)
+      if (r[i].code == code) return &r[i];
     return nullptr;
   }
-  bool has(const Record& r, int code) const { return find(r, code) != nullptr; }
-  double num(const Record& r, int code, double fallback) const {
+  static bool has(const Pairs& r, int code) { return find(r, code) != nullptr; }
+  static double num(const Pairs& r, int code, double fallback) {
     const Pair* q = find(r, code);
     return q ? parseNumber(q->value) : fallback;
   }
-  int integer(const Record& r, int code, int fallback) const {
+  static int integer(const Pairs& r, int code, int fallback) {
     const double v = num(r, code, fallback);
     return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(std::lround(v)) : fallback;
   }
-  std::string name(const Record& r, int code) const {
+  static std::string name(const Pairs& r, int code) {
     const Pair* q = find(r, code);
     return q ? upper(trim(q->value)) : "";
   }
-  bool inPaperSpace(const Record& r) const { return integer(r, 67, 0) == 1; }
+  static std::string typeOf(const Pairs& r) { return r.empty() ? "" : upper(trim(r[0].value)); }
+  static bool inPaperSpace(const Pairs& r) { return integer(r, 67, 0) == 1; }
 
-  // The records of a range, each from one code-0 pair to the next.
-  std::vector<Record> records(std::size_t from, std::size_t to) const {
-    std::vector<Record> out;
-    std::size_t i = from;
-    while (i < to && p_[i].code != 0) ++i;
-    while (i < to) {
-      std::size_t j = i + 1;
-      while (j < to && p_[j].code != 0) ++j;
-      out.push_back({i, j});
-      i = j;
+  // ---- The header: the file's units and its default text height.
+  void headerPair(const Pair& p) {
+    if (p.code == 9) {
+      variable_ = std::string(trim(p.value));
+      return;
     }
-    return out;
+    if (variable_ == "$INSUNITS" && p.code == 70) {
+      const double v = parseNumber(p.value);
+      if (std::isfinite(v)) fileMillimetres_ = insunitsMillimetres(static_cast<int>(v));
+    } else if (variable_ == "$TEXTSIZE" && p.code == 40) {
+      const double v = parseNumber(p.value);
+      if (std::isfinite(v) && v > 0 && v < kMaxCoordinate) defaultHeight_ = v;
+    }
+    variable_.clear();
   }
 
-  // Entities with their vertices and attributes gathered.
-  std::vector<Entity> collect(std::size_t from, std::size_t to) const {
-    std::vector<Entity> out;
-    const std::vector<Record> rs = records(from, to);
-    for (std::size_t i = 0; i < rs.size(); ++i) {
-      Entity e;
-      e.type = upper(trim(p_[rs[i].begin].value));
-      e.own = rs[i];
-      const char* child = e.type == "POLYLINE" ? "VERTEX" : e.type == "INSERT" ? "ATTRIB" : nullptr;
-      if (child) {
-        while (i + 1 < rs.size() && upper(trim(p_[rs[i + 1].begin].value)) == child) e.children.push_back(rs[++i]);
-        if (i + 1 < rs.size() && upper(trim(p_[rs[i + 1].begin].value)) == "SEQEND") ++i;
+  void finishSection(bool) {
+    if (section_ == Section::Header && fileMillimetres_ > 0 && ours_ > 0) {
+      r_.unitScale = fileMillimetres_ / ours_;
+      k_ = r_.unitScale;
+    }
+    if (section_ == Section::Entities || section_ == Section::Blocks) {
+      finishEntity();
+      if (section_ == Section::Blocks && blockOpen_) closeBlock();
+    }
+  }
+
+  // A record is whole when the next one starts or its section ends.
+  void finishRecord() {
+    if (record_.empty()) return;
+    reserveLayers(record_);
+    switch (section_) {
+      case Section::Header:
+        // Header variables come before any record; a record here is not one of ours.
+        break;
+      case Section::Tables:
+        tableRecord(record_);
+        break;
+      case Section::Blocks:
+      case Section::Entities:
+        entityRecord();
+        break;
+      default:
+        break;
+    }
+    record_.clear();
+  }
+
+  void tableRecord(const Pairs& r) {
+    const std::string type = typeOf(r);
+    if (type == "LAYER") {
+      LayerInfo info;
+      const int colour = integer(r, 62, 7);
+      info.off = colour < 0 || (integer(r, 70, 0) & 1) != 0;
+      info.aci = std::abs(colour);
+      if (has(r, 6)) info.lineType = name(r, 6);
+      const std::string layerName = name(r, 2);
+      bool strokes = false;
+      if (const int n = numberedLayer(layerName, strokes)) taken_.insert(n);
+      layers_[layerName] = info;
+    } else if (type == "LTYPE") {
+      // A pattern of elements is a broken line; none is a solid one.
+      dashedTypes_[name(r, 2)] = integer(r, 73, 0) > 0 || has(r, 49);
+    }
+  }
+
+  // Entities with their vertices and attributes gathered: a POLYLINE takes the VERTEX records
+  // after it, an INSERT the ATTRIB records, and the SEQEND that closes them is dropped.
+  void entityRecord() {
+    const std::string type = typeOf(record_);
+    if (section_ == Section::Blocks) {
+      if (type == "BLOCK") {
+        finishEntity();
+        if (blockOpen_) closeBlock();
+        openBlock(record_);
+        return;
       }
-      out.push_back(std::move(e));
-    }
-    return out;
-  }
-
-  // ---- Sections.
-  void readTables(std::size_t from, std::size_t to) {
-    for (const Record& r : records(from, to)) {
-      const std::string type = upper(trim(p_[r.begin].value));
-      if (type == "LAYER") {
-        LayerInfo info;
-        const int colour = integer(r, 62, 7);
-        info.off = colour < 0 || (integer(r, 70, 0) & 1) != 0;
-        info.aci = std::abs(colour);
-        if (has(r, 6)) info.lineType = name(r, 6);
-        layers_[name(r, 2)] = info;
-      } else if (type == "LTYPE") {
-        // A pattern of elements is a broken line; none is a solid one.
-        dashedTypes_[name(r, 2)] = integer(r, 73, 0) > 0 || has(r, 49);
+      if (type == "ENDBLK") {
+        finishEntity();
+        if (blockOpen_) closeBlock();
+        return;
       }
+      if (!blockOpen_) return;
     }
-  }
-
-  void readBlocks(std::size_t from, std::size_t to) {
-    std::size_t i = from;
-    while (i < to) {
-      if (!isType(i, "BLOCK")) {
-        ++i;
-        continue;
+    if (pending_) {
+      const char* child = pending_->type == "POLYLINE" ? "VERTEX" : pending_->type == "INSERT" ? "ATTRIB" : nullptr;
+      if (child && type == child) {
+        pending_->children.push_back(std::move(record_));
+        record_ = {};
+        return;
       }
-      std::size_t head = i + 1;
-      while (head < to && p_[head].code != 0) ++head;
-      const Record blockRecord{i, head};
-      std::size_t end = head;
-      while (end < to && !isType(end, "ENDBLK")) ++end;
-      Block b;
-      b.base = {num(blockRecord, 10, 0), num(blockRecord, 20, 0)};
-      b.entities = collect(head, end);
-      blocks_[name(blockRecord, 2)] = std::move(b);
-      i = end + 1;
+      if (child && type == "SEQEND") {
+        finishEntity();
+        return;
+      }
+      finishEntity();
     }
+    pending_ = Entity{type, std::move(record_), {}};
+    record_ = {};
   }
 
-  // Layer names that are numbers keep their numbers; the others take the free ones in turn.
-  void reserveNumberedLayers() {
-    for (const Pair& q : p_) {
+  void finishEntity() {
+    if (!pending_) return;
+    Entity e = std::move(*pending_);
+    pending_.reset();
+    if (section_ == Section::Blocks) {
+      if (blockOpen_) block_.entities.push_back(std::move(e));
+      return;
+    }
+    if (inPaperSpace(e.own)) {
+      ++r_.paperSpace;
+      return;
+    }
+    entity(e, Context{});
+  }
+
+  void openBlock(const Pairs& r) {
+    blockOpen_ = true;
+    block_ = Block{};
+    block_.base = {num(r, 10, 0), num(r, 20, 0)};
+    // An external reference: a block whose drawing is another file.
+    if (integer(r, 70, 0) & 4) {
+      block_.xref = true;
+      const Pair* path = find(r, 1);
+      block_.xrefPath = path ? std::string(trim(path->value)) : "";
+    }
+    blockName_ = name(r, 2);
+  }
+  void closeBlock() {
+    blocks_[blockName_] = std::move(block_);
+    block_ = Block{};
+    blockOpen_ = false;
+  }
+
+  // Layer names that are numbers keep their numbers, wherever they are first seen.
+  void reserveLayers(const Pairs& r) {
+    for (const Pair& q : r) {
       if (q.code != 8) continue;
       bool strokes = false;
       if (const int n = numberedLayer(upper(trim(q.value)), strokes)) taken_.insert(n);
-    }
-    for (const auto& [layerName, info] : layers_) {
-      bool strokes = false;
-      if (const int n = numberedLayer(layerName, strokes)) taken_.insert(n);
     }
   }
 
@@ -437,9 +666,8 @@ class Reader {
     if (const int n = numberedLayer(layerName, strokes)) return n;
     strokes = false;
     if (const auto it = numbers_.find(layerName); it != numbers_.end()) return it->second;
-    while (nextFree_ < kMaxLayer && taken_.count(nextFree_)) ++nextFree_;
-    const int n = nextFree_;
-    taken_.insert(n);
+    const int n = kNamedLayerBase + static_cast<int>(namedOrder_.size());
+    namedOrder_.push_back(layerName);
     numbers_[layerName] = n;
     return n;
   }
@@ -450,7 +678,7 @@ class Reader {
     return it != dashedTypes_.end() ? it->second : true;
   }
 
-  Resolved resolveLayer(const Record& r, const Context& ctx) {
+  Resolved resolveLayer(const Pairs& r, const Context& ctx) {
     const std::string layerName = has(r, 8) ? name(r, 8) : "0";
     // Inside a block, what is on layer "0" goes on the layer of the reference.
     if (layerName == "0" && ctx.inBlock) return ctx.layer;
@@ -466,7 +694,7 @@ class Reader {
     return out;
   }
 
-  int resolveColour(const Record& r, const Resolved& layer, const Context& ctx) const {
+  int resolveColour(const Pairs& r, const Resolved& layer, const Context& ctx) const {
     if (const Pair* t = find(r, 420)) {
       const double v = parseNumber(t->value);
       if (std::isfinite(v) && v >= 0 && v <= 0xFFFFFF) return paletteColourForRgb(static_cast<std::uint32_t>(v));
@@ -477,20 +705,19 @@ class Reader {
     return paletteColourForAci(layer.aci >= 1 && layer.aci <= 255 ? layer.aci : 7);
   }
 
-  bool resolveDashed(const Record& r, const Resolved& layer, const Context& ctx) const {
+  bool resolveDashed(const Pairs& r, const Resolved& layer, const Context& ctx) const {
     const std::string type = name(r, 6);
     if (type.empty() || type == "BYLAYER") return layer.dashed;
     if (type == "BYBLOCK") return ctx.dashed;
     return dashedType(type);
   }
 
-  // ---- Output, in world units.
-  bool worldPoint(Point p, float& x, float& y) const {
+  // ---- Output, in world units, double precision until the end.
+  bool worldPoint(Point p, double& x, double& y) const {
     const double wx = p.x * k_, wy = -p.y * k_;
-    if (!std::isfinite(wx) || !std::isfinite(wy) || std::fabs(wx) > kMaxCoordinate || std::fabs(wy) > kMaxCoordinate)
-      return false;
-    x = static_cast<float>(wx);
-    y = static_cast<float>(wy);
+    if (!std::isfinite(wx) || !std::isfinite(wy) || std::fabs(wx) > kFarthest || std::fabs(wy) > kFarthest) return false;
+    x = wx;
+    y = wy;
     return true;
   }
 
@@ -505,10 +732,12 @@ class Reader {
     std::vector<Point> from, to;
   };
   void emitSegments(const Draft& d, const Affine& t, const Resolved& layer, int colour, bool dashed) {
-    std::vector<Line> made;
+    std::vector<WideLine> made;
     made.reserve(d.from.size());
+    const std::uint32_t id = ++entityCount_;
     for (std::size_t i = 0; i < d.from.size(); ++i) {
-      Line l{};
+      WideLine l{};
+      l.entity = id;
       if (!worldPoint(t.apply(d.from[i]), l.x1, l.y1) || !worldPoint(t.apply(d.to[i]), l.x2, l.y2)) {
         ++r_.absurd;
         return;
@@ -518,15 +747,15 @@ class Reader {
       l.layer = layer.number;
       made.push_back(l);
     }
-    for (const Line& l : made) {
+    for (const WideLine& l : made) {
       if (layer.strokes) {
-        if (full(r_.strokes.size(), limits_.strokes)) return;
-        Stroke s{l.x1, l.y1, l.x2, l.y2, l.layer};
+        if (full(strokes_.size(), limits_.strokes)) return;
+        WideStroke s{l.x1, l.y1, l.x2, l.y2, l.layer, id};
         if (s.x1 > s.x2) std::swap(s.x1, s.x2), std::swap(s.y1, s.y2);  // strokes are kept left to right
-        r_.strokes.push_back(s);
+        strokes_.push_back(s);
       } else {
-        if (full(r_.lines.size(), limits_.lines)) return;
-        r_.lines.push_back(l);
+        if (full(lines_.size(), limits_.lines)) return;
+        lines_.push_back(l);
       }
     }
   }
@@ -568,7 +797,7 @@ class Reader {
     }
   }
 
-  Affine objectSystem(const Record& r) const {
+  Affine objectSystem(const Pairs& r) const {
     return objectAxes(num(r, 210, 0), num(r, 220, 0), num(r, 230, 1));
   }
 
@@ -583,7 +812,7 @@ class Reader {
   }
 
   void text(const Entity& e, const Context& ctx, const Resolved& layer) {
-    const Record& r = e.own;
+    const Pairs& r = e.own;
     const bool attrib = e.type == "ATTRIB";
     if (attrib && (integer(r, 70, 0) & 1)) return;  // an invisible attribute
     const Pair* valuePair = find(r, 1);
@@ -626,10 +855,10 @@ class Reader {
     place(value, anchor, angle, height2, w, t, layer);
   }
 
-  void mtext(const Record& r, const Context& ctx, const Resolved& layer) {
+  void mtext(const Pairs& r, const Context& ctx, const Resolved& layer) {
     std::string value;
-    for (std::size_t i = r.begin + 1; i < r.end; ++i)
-      if (p_[i].code == 3) value += p_[i].value;
+    for (std::size_t i = 1; i < r.size(); ++i)
+      if (r[i].code == 3) value += r[i].value;
     if (const Pair* q = find(r, 1)) value += q->value;
     const std::vector<std::string> lines = mtextLines(value);
     const double height = num(r, 40, defaultHeight_);
@@ -666,13 +895,13 @@ class Reader {
     const double size = height * upScale * k_ / kCapHeight;  // one glyph unit in world units
     const double w = widthFactor * (upScale > 0 ? alongScale / upScale : 0);
     const double a = std::atan2(along.y, along.x) * 180.0 / kPi;
-    float bx = 0, by = 0;
+    double bx = 0, by = 0;
     if (!worldPoint(b, bx, by) || !std::isfinite(size) || size <= 1e-9 || size > kMaxCoordinate / 100 ||
         !std::isfinite(w) || w <= 1e-6 || w > 100 || !std::isfinite(a)) {
       ++r_.absurd;
       return;
     }
-    if (full(r_.texts.size(), limits_.texts)) return;
+    if (full(texts_.size(), limits_.texts)) return;
     characters_ += static_cast<long>(value.size());
     if (characters_ > limits_.characters) {
       r_.tooBig = stop_ = true;
@@ -683,20 +912,21 @@ class Reader {
     const double ra = a * kPi / 180.0, dx = std::cos(ra), dy = -std::sin(ra), nx = -std::sin(ra), ny = -std::cos(ra);
     const double ox = bx - w * size * dx - kBaseLine * size * nx;
     const double oy = by - w * size * dy - kBaseLine * size * ny;
-    Text out;
-    out.x = static_cast<float>(ox);
-    out.y = static_cast<float>(oy - kLocateDrop * size);
-    out.size = static_cast<float>(size);
-    out.angle = static_cast<float>(a);
-    out.widthFactor = static_cast<float>(w);
-    out.text = value;
-    out.layer = layer.number;
-    r_.texts.push_back(std::move(out));
+    WideText out{};
+    out.x = ox;
+    out.y = oy - kLocateDrop * size;
+    out.text.size = static_cast<float>(size);
+    out.text.angle = static_cast<float>(a);
+    out.text.widthFactor = static_cast<float>(w);
+    out.text.text = value;
+    out.text.layer = layer.number;
+    out.entity = ++entityCount_;
+    texts_.push_back(std::move(out));
   }
 
   void insert(const Entity& e, const Context& ctx, const Resolved& layer, int colour, bool dashed,
               bool dimension) {
-    const Record& r = e.own;
+    const Pairs& r = e.own;
     const std::string blockName = name(r, 2);
     const auto it = blocks_.find(blockName);
     if (it == blocks_.end()) {
@@ -709,6 +939,11 @@ class Reader {
       return;
     }
     const Block& block = it->second;
+    if (block.xref) {
+      // Another file's drawing: named, with the file, among what was not read.
+      skip("XREF " + blockName + (block.xrefPath.empty() ? "" : " (" + block.xrefPath + ")"));
+      return;
+    }
     // Each copy of the block: its own coordinates scaled, set in the array, turned and moved to
     // the insertion point in the reference's object coordinates.  A dimension's block is drawn
     // where it stands.
@@ -769,7 +1004,7 @@ class Reader {
   void entity(const Entity& e, const Context& ctx) {
     work(1);
     if (stop_) return;
-    const Record& r = e.own;
+    const Pairs& r = e.own;
     const std::string& type = e.type;
     if (type == "POINT" || type == "ATTDEF" || type == "VIEWPORT" || type == "SEQEND" || type == "VERTEX") return;
     if (integer(r, 60, 0) == 1) return;  // an invisible entity
@@ -784,15 +1019,15 @@ class Reader {
     } else if (type == "LWPOLYLINE") {
       std::vector<Point> points;
       std::vector<double> bulges;
-      for (std::size_t i = r.begin + 1; i < r.end; ++i) {
-        const int code = p_[i].code;
+      for (std::size_t i = 1; i < r.size(); ++i) {
+        const int code = r[i].code;
         if (code == 10) {
-          points.push_back({parseNumber(p_[i].value), 0});
+          points.push_back({parseNumber(r[i].value), 0});
           bulges.push_back(0);
         } else if (code == 20 && !points.empty()) {
-          points.back().y = parseNumber(p_[i].value);
+          points.back().y = parseNumber(r[i].value);
         } else if (code == 42 && !bulges.empty()) {
-          bulges.back() = parseNumber(p_[i].value);
+          bulges.back() = parseNumber(r[i].value);
         }
       }
       polyline(points, bulges, (integer(r, 70, 0) & 1) != 0, d);
@@ -805,7 +1040,7 @@ class Reader {
       }
       std::vector<Point> points;
       std::vector<double> bulges;
-      for (const Record& v : e.children) {
+      for (const Pairs& v : e.children) {
         work(1);
         if (integer(v, 70, 0) & 16) continue;  // a spline's frame point, not on the curve
         points.push_back({num(v, 10, 0), num(v, 20, 0)});
@@ -817,7 +1052,8 @@ class Reader {
     } else if (type == "CIRCLE" || type == "ARC") {
       const Point c{num(r, 10, 0), num(r, 20, 0)};
       const double radius = num(r, 40, 0);
-      if (!std::isfinite(radius) || radius <= 0 || radius > kMaxCoordinate) {
+      if (radius == 0) return;  // a point, drawn as nothing (as POINT is)
+      if (!std::isfinite(radius) || radius < 0 || radius > kMaxCoordinate) {
         ++r_.absurd;
         return;
       }
@@ -827,16 +1063,17 @@ class Reader {
         const bool round = std::fabs(t.a - t.d) + std::fabs(t.b + t.c) < 1e-9 * (std::fabs(t.a) + std::fabs(t.b)) ||
                            std::fabs(t.a + t.d) + std::fabs(t.b - t.c) < 1e-9 * (std::fabs(t.a) + std::fabs(t.b));
         if (round && !layer.strokes) {
-          Circle out{};
+          WideCircle out{};
           const double rr = radius * std::sqrt(std::fabs(t.det())) * k_;
           if (!worldPoint(t.apply(c), out.cx, out.cy) || !std::isfinite(rr) || rr > kMaxCoordinate || rr <= 0) {
             ++r_.absurd;
             return;
           }
-          out.radius = static_cast<float>(rr);
+          out.radius = rr;
           out.layer = layer.number;
-          if (full(r_.circles.size(), limits_.circles)) return;
-          r_.circles.push_back(out);
+          out.entity = ++entityCount_;
+          if (full(circles_.size(), limits_.circles)) return;
+          circles_.push_back(out);
           return;
         }
         arc(d, c, radius, 0, 360);
@@ -873,7 +1110,7 @@ class Reader {
     } else if (type == "INSERT") {
       insert(e, ctx, layer, colour, dashed, false);
       // The attributes stand where they were placed, in the reference's own space.
-      for (const Record& a : e.children) {
+      for (const Pairs& a : e.children) {
         if (stop_) break;
         work(1);
         text(Entity{"ATTRIB", a, {}}, ctx, resolveLayer(a, ctx));
@@ -885,44 +1122,120 @@ class Reader {
     }
   }
 
-  std::vector<Pair> p_;
+
+  // ---- The end: the named layers numbered, the drawing moved near the origin when it lies far
+  // off, and everything turned into single precision; an entity that still holds a number no
+  // drawing holds is left out whole.
+  void finish() {
+    std::map<int, int> named;  // provisional number -> free number
+    int nextFree = 1;
+    for (std::size_t i = 0; i < namedOrder_.size(); ++i) {
+      while (nextFree < kMaxLayer && taken_.count(nextFree)) ++nextFree;
+      taken_.insert(nextFree);
+      named[kNamedLayerBase + static_cast<int>(i)] = nextFree;
+    }
+    const auto layer = [&](int n) {
+      const int a = std::abs(n);
+      const int m = a >= kNamedLayerBase ? named[a] : a;
+      return n < 0 ? -m : m;
+    };
+
+    std::vector<double> xs, ys;
+    double farthest = 0;
+    const auto see = [&](double x, double y) {
+      xs.push_back(x);
+      ys.push_back(y);
+      farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
+    };
+    for (const WideLine& l : lines_) see(l.x1, l.y1), see(l.x2, l.y2);
+    for (const WideStroke& s : strokes_) see(s.x1, s.y1), see(s.x2, s.y2);
+    for (const WideCircle& c : circles_) see(c.cx, c.cy);
+    for (const WideText& t : texts_) see(t.x, t.y);
+    double dx = 0, dy = 0;
+    if (farthest > kMoveBeyond) {
+      // The middle of the drawing (a median: a stray far point does not pull it), rounded so that
+      // the move is a round number the user can add back.  Only an axis whose middle lies far off
+      // is moved, so a drawing once moved (or written out after it) is not moved again.
+      const auto middle = [](std::vector<double>& v) {
+        const auto half = static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), v.begin() + half, v.end());
+        double m = v[static_cast<std::size_t>(half)];
+        if (v.size() % 2 == 0) m = (m + *std::max_element(v.begin(), v.begin() + half)) / 2;
+        return std::fabs(m) > kMoveBeyond / 2 ? -std::round(m / kMoveStep) * kMoveStep : 0.0;
+      };
+      dx = middle(xs);
+      dy = middle(ys);
+    }
+    xs = {};
+    ys = {};
+    r_.movedX = dx;
+    r_.movedY = dy;
+
+    std::set<std::uint32_t> absurd;
+    const auto fits = [&](double v) { return std::fabs(v) <= kMaxCoordinate; };
+    for (const WideLine& l : lines_)
+      if (!fits(l.x1 + dx) || !fits(l.y1 + dy) || !fits(l.x2 + dx) || !fits(l.y2 + dy)) absurd.insert(l.entity);
+    for (const WideStroke& s : strokes_)
+      if (!fits(s.x1 + dx) || !fits(s.y1 + dy) || !fits(s.x2 + dx) || !fits(s.y2 + dy)) absurd.insert(s.entity);
+    for (const WideCircle& c : circles_)
+      if (!fits(c.cx + dx) || !fits(c.cy + dy)) absurd.insert(c.entity);
+    for (const WideText& t : texts_)
+      if (!fits(t.x + dx) || !fits(t.y + dy)) absurd.insert(t.entity);
+    r_.absurd += static_cast<int>(absurd.size());
+
+    const auto f = [](double v) { return static_cast<float>(v); };
+    r_.lines.reserve(lines_.size());
+    for (const WideLine& l : lines_)
+      if (!absurd.count(l.entity))
+        r_.lines.push_back({f(l.x1 + dx), f(l.y1 + dy), f(l.x2 + dx), f(l.y2 + dy), l.colour, l.lineType, layer(l.layer)});
+    lines_ = {};
+    r_.strokes.reserve(strokes_.size());
+    for (const WideStroke& s : strokes_)
+      if (!absurd.count(s.entity))
+        r_.strokes.push_back({f(s.x1 + dx), f(s.y1 + dy), f(s.x2 + dx), f(s.y2 + dy), layer(s.layer)});
+    strokes_ = {};
+    for (const WideCircle& c : circles_)
+      if (!absurd.count(c.entity)) r_.circles.push_back({f(c.cx + dx), f(c.cy + dy), f(c.radius), layer(c.layer)});
+    circles_ = {};
+    for (WideText& t : texts_)
+      if (!absurd.count(t.entity)) {
+        t.text.x = f(t.x + dx);
+        t.text.y = f(t.y + dy);
+        t.text.layer = layer(t.text.layer);
+        r_.texts.push_back(std::move(t.text));
+      }
+    texts_ = {};
+  }
+
   Reading& r_;
   Limits limits_;
-  double k_;
-  std::vector<Entity> entities_;
+  double ours_;
+  double fileMillimetres_ = 0;
+  double k_ = 1.0;
+  double defaultHeight_ = 2.5;
+  std::string variable_;
+  Section section_ = Section::None;
+  Pairs record_;
+  std::optional<Entity> pending_;
+  bool blockOpen_ = false;
+  Block block_;
+  std::string blockName_;
   std::map<std::string, Block> blocks_;
   std::map<std::string, LayerInfo> layers_;
   std::map<std::string, bool> dashedTypes_;
   std::map<std::string, int> numbers_;
+  std::vector<std::string> namedOrder_;
   std::set<int> taken_;
-  int nextFree_ = 1;
   std::vector<std::string> active_;
+  std::vector<WideLine> lines_;
+  std::vector<WideStroke> strokes_;
+  std::vector<WideCircle> circles_;
+  std::vector<WideText> texts_;
+  std::uint32_t entityCount_ = 0;
   long work_ = 0;
   long characters_ = 0;
   bool stop_ = false;
-  double defaultHeight_;
 };
-
-// The $INSUNITS codes with a length, in millimetres.
-double insunitsMillimetres(int code) {
-  switch (code) {
-    case 1: return 25.4;
-    case 2: return 304.8;
-    case 3: return 1609344.0;
-    case 4: return 1.0;
-    case 5: return 10.0;
-    case 6: return 1000.0;
-    case 7: return 1e6;
-    case 8: return 25.4e-6;
-    case 9: return 0.0254;
-    case 10: return 914.4;
-    case 13: return 1e-3;
-    case 14: return 100.0;
-    case 15: return 1e4;
-    case 16: return 1e5;
-    default: return 0.0;
-  }
-}
 
 }  // namespace
 
@@ -939,92 +1252,110 @@ double unitMillimetres(const std::string& unitsName) {
   return 0.0;
 }
 
+namespace {
+
+constexpr std::size_t kNoteWidth = 33;
+
+// Words into rows of the message area: a row breaks between words; only a word wider than a whole
+// row is cut.  kGlue joins what must stay on one row and is shown as a blank.
+constexpr char kGlue = '\x01';
+
+void wrap(const std::string& text, std::vector<std::string>& rows) {
+  std::string row;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t j = text.find(' ', i);
+    if (j == std::string::npos) j = text.size();
+    std::string word = text.substr(i, j - i);
+    i = j;
+    if (word.empty()) break;
+    if (!row.empty() && row.size() + 1 + word.size() > kNoteWidth) {
+      rows.push_back(row);
+      row.clear();
+    }
+    while (word.size() > kNoteWidth) {
+      if (!row.empty()) rows.push_back(row);
+      rows.push_back(word.substr(0, kNoteWidth));
+      word.erase(0, kNoteWidth);
+      row.clear();
+    }
+    row += (row.empty() ? "" : " ") + word;
+  }
+  if (!row.empty()) rows.push_back(row);
+  for (std::string& r : rows) std::replace(r.begin(), r.end(), kGlue, ' ');
+}
+
+std::string wholeNumber(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
+  return buf;
+}
+
+}  // namespace
+
 std::vector<std::string> Reading::notes() const {
   std::vector<std::string> out;
-  if (binary) out.push_back("Binary DXF, not read");
-  if (notDxf) out.push_back("Not a DXF file, not read");
-  if (damagedLine > 0) out.push_back("Damaged, stopped at line " + std::to_string(damagedLine));
-  if (truncated) out.push_back("File ends early");
-  if (tooBig) out.push_back("Too big, the rest not read");
+  const auto note = [&](const std::string& text) { wrap(text, out); };
+  if (binary) note("Binary DXF, not read");
+  if (notDxf) note("Not a DXF file, not read");
+  if (damagedLine > 0) note("Damaged, stopped at line " + std::to_string(damagedLine));
+  if (truncated) note("File ends early");
+  if (tooBig) note("Too big, the rest not read");
+  // In the read-out's sense: y grows upward.
+  if (movedX != 0 || movedY != 0)
+  if (movedX != 0 || movedY != 0) {
+    note("Far from 0,0, moved near it by");
+    note("x" + std::string(1, kGlue) + wholeNumber(movedX) + " y" + std::string(1, kGlue) + wholeNumber(-movedY));
+  }
   if (!skipped.empty()) {
+    // Each kind with its count stays together on a row (the blank inside it does not break).
     std::string line = "Not read:";
     for (std::size_t i = 0; i < skipped.size(); ++i) {
-      std::string item = " " + std::to_string(skipped[i].second) + " " + skipped[i].first;
+      std::string item = std::to_string(skipped[i].second) + kGlue + skipped[i].first;
       if (i + 1 < skipped.size()) item += ",";
-      if (line.size() + item.size() > 33) {
-        line += line.size() + 4 <= 33 ? " ..." : "";
-        break;
-      }
-      line += item;
+      line += " " + item;
     }
-    out.push_back(line);
+    wrap(line, out);
   }
-  if (absurd > 0) out.push_back(std::to_string(absurd) + " with absurd numbers left out");
-  if (missingBlocks > 0) out.push_back(std::to_string(missingBlocks) + " missing blocks left out");
-  if (tooDeep) out.push_back("Blocks nested too deep left out");
-  if (paperSpace > 0) out.push_back("Paper space not read");
-  for (std::string& line : out) line = line.substr(0, 33);
+  if (absurd > 0) note(std::to_string(absurd) + " with absurd numbers left out");
+  if (missingBlocks > 0) note(std::to_string(missingBlocks) + " missing blocks left out");
+  if (tooDeep) note("Blocks nested too deep left out");
+  if (paperSpace > 0) note("Paper space not read");
+  return out;
+}
+
+Reading readDxf(const ReadChunk& read, const std::string& unitsName, const Limits& limits) {
+  Reading out;
+  // The first piece tells a binary file and a byte-order mark.
+  std::string first(64, '\0');
+  std::size_t got = 0;
+  while (got < first.size()) {
+    const std::size_t n = read(first.data() + got, first.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  first.resize(got);
+  if (first.rfind("AutoCAD Binary DXF", 0) == 0) {
+    out.binary = true;
+    return out;
+  }
+  if (first.rfind("\xEF\xBB\xBF", 0) == 0) first.erase(0, 3);
+  PairSource pairs(read, std::move(first));
+  Reader reader(out, limits, unitsName);
+  reader.run(pairs);
   return out;
 }
 
 Reading readDxf(std::string_view bytes, const std::string& unitsName, const Limits& limits) {
-  Reading out;
-  if (bytes.substr(0, 18) == "AutoCAD Binary DXF") {
-    out.binary = true;
-    return out;
-  }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-
-  // The group pairs: a code line and a value line, each ended by CR LF or LF.
-  std::vector<Pair> pairs;
   std::size_t at = 0;
-  int lineNumber = 0;
-  auto nextLine = [&](std::string_view& line) {
-    if (at >= bytes.size()) return false;
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string_view::npos) end = bytes.size();
-    line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    at = end + 1;
-    ++lineNumber;
-    return true;
+  const ReadChunk read = [&](char* into, std::size_t most) {
+    const std::size_t n = std::min(most, bytes.size() - at);
+    std::copy_n(bytes.data() + at, n, into);
+    at += n;
+    return n;
   };
-  std::string_view codeLine, valueLine;
-  while (nextLine(codeLine)) {
-    const std::string_view c = trim(codeLine);
-    int code = 0;
-    const auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size()) {
-      if (!c.empty() || at < bytes.size()) out.damagedLine = lineNumber;
-      break;
-    }
-    if (!nextLine(valueLine)) {
-      out.truncated = true;
-      break;
-    }
-    pairs.push_back({code, valueLine});
-  }
-
-  // Header values the reading needs: the file's units and its default text height.
-  double fileMillimetres = 0, textSize = 2.5;
-  for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
-    if (pairs[i].code == 0 && trim(pairs[i].value) == "ENDSEC") break;
-    if (pairs[i].code != 9) continue;
-    const std::string_view var = trim(pairs[i].value);
-    if (var == "$INSUNITS" && pairs[i + 1].code == 70) {
-      const double v = parseNumber(pairs[i + 1].value);
-      if (std::isfinite(v)) fileMillimetres = insunitsMillimetres(static_cast<int>(v));
-    } else if (var == "$TEXTSIZE" && pairs[i + 1].code == 40) {
-      const double v = parseNumber(pairs[i + 1].value);
-      if (std::isfinite(v) && v > 0 && v < kMaxCoordinate) textSize = v;
-    }
-  }
-  const double ours = unitMillimetres(unitsName);
-  if (fileMillimetres > 0 && ours > 0) out.unitScale = fileMillimetres / ours;
-
-  Reader reader(std::move(pairs), out, limits, out.unitScale, textSize);
-  reader.run();
-  return out;
+  return readDxf(read, unitsName, limits);
 }
 
 }  // namespace formats::dxf

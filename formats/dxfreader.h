@@ -1,5 +1,6 @@
 // Read DXF: an ASCII DXF of release 12 or later turned into lines, strokes, circles and texts to place.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,13 +59,25 @@ struct Reading {
   int paperSpace = 0;      // entities of the paper space, left out
   std::vector<std::pair<std::string, int>> skipped;  // entity kinds not read, with their counts
   double unitScale = 1.0;  // drawing units per file unit ($INSUNITS against unitsName)
+  // What was added to every coordinate to bring a drawing that lay far off near the origin (world
+  // units, y growing downward); 0 when it was not moved.
+  double movedX = 0, movedY = 0;
 
-  // The message-area lines (33 characters at most each) saying what was not read; empty when all was.
+  // The message-area lines (33 characters at most each, never cut inside a word that fits a line)
+  // saying what was moved and what was not read; empty when all was read as it stands.
   std::vector<std::string> notes() const;
 };
 
 // Coordinates beyond this (in world units) are taken for a damaged number.
 constexpr double kMaxCoordinate = 1e8;
+
+// Gives the next bytes of a file into `into` (at most `most`), 0 at its end.
+using ReadChunk = std::function<std::size_t(char* into, std::size_t most)>;
+
+// Reads a DXF file piece by piece, holding only what it keeps (and the blocks, which entities
+// refer to): memory does not grow with the part of the file that is left out.  Sections are read
+// in the order they come, as every program writes them (header, tables, blocks, entities).
+Reading readDxf(const ReadChunk& read, const std::string& unitsName, const Limits& limits = {});
 
 // Reads the bytes of a DXF file.  unitsName is the drawing's (FIS, FIF, FID and IF count in
 // inches; mm, cm, m, in, ft ... as named; anything else has no known length and no conversion).

@@ -260,6 +260,25 @@ int readAll(const std::string& dosName, std::vector<std::uint8_t>& out) {
   return readHostFile(*p, out);
 }
 
+SequentialFile::~SequentialFile() { close(); }
+
+int SequentialFile::open(const std::string& dosName) {
+  close();
+  const auto p = findExisting(dosName);
+  if (!p || !isFile(*p)) return kFileNotFound;
+  file_ = std::fopen(p->c_str(), "rb");
+  return file_ ? kOk : kAccessDenied;
+}
+
+std::size_t SequentialFile::read(void* data, std::size_t bytes) {
+  return file_ ? std::fread(data, 1, bytes, file_) : 0;
+}
+
+void SequentialFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
 namespace {
 
 void splitLines(const std::vector<std::uint8_t>& bytes, std::vector<std::string>& lines) {

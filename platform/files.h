@@ -67,6 +67,23 @@ void setChangeListener(void (*listener)());
 void injectWriteError(int code);
 int injectedWriteError();
 
+// A file read from its start to its end a piece at a time, for readers that need not hold all of it.
+class SequentialFile {
+ public:
+  SequentialFile() = default;
+  SequentialFile(const SequentialFile&) = delete;
+  SequentialFile& operator=(const SequentialFile&) = delete;
+  ~SequentialFile();
+  // Opens an existing file by its DOS name.  Returns a DOS error number.
+  int open(const std::string& dosName);
+  // Up to `bytes` more bytes into `data`; 0 at the end (or when the file is not open).
+  std::size_t read(void* data, std::size_t bytes);
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
 // A random-access file of fixed-length records (the font and the journal), open for the whole run.
 class RecordFile {
  public:

@@ -500,8 +500,13 @@ TEST(ReadDxf, FormattedTextReadsPlain) {
   } cases[] = {
       {"TEXT", "45%%d %%p1 %%c20 100%%%", {"45o +-1 O20 100%"}},
       {"TEXT", "%%uUnder%%u", {"Under"}},
-      {"TEXT", "caf\xC3\xA9\x01tab", {"caf? tab"}},
-      {"TEXT", "\\U+0041\\U+00B0", {"A?"}},
+      // Letters the font lacks: a look-alike of its own, else the letter without its accent, then "?".
+      {"TEXT", "caf\xC3\xA9\x01tab", {"cafe tab"}},
+      {"TEXT", "\\U+0041\\U+00B0\\U+00FC\\U+0416", {"Aou?"}},
+      {"TEXT", "\xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90 \xD0\x96", {"MOCKBA ?"}},
+      {"TEXT", "Stra\xDF" "e \x96 \x80" "5", {"Strasse - EUR5"}},  // Windows-1252 bytes of an older file
+      {"TEXT", "\xE2\x80\x9Cq\xE2\x80\x9D \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD", {"\"q\" Lodz ?"}},
+      {"MTEXT", "45%%d %%p1 %%c20\\P100%%%", {"45o +-1 O20", "100%"}},
       {"MTEXT", "{\\fArial|b1;Bold} and \\H2.5x;big\\Pnext\\~line", {"Bold and big", "next line"}},
       {"MTEXT", "\\A1;1\\S1^2; in\\P\\Pafter", {"11/2 in", "after"}},
       {"MTEXT", "back\\\\slash \\{braces\\}", {"back\\slash {braces}"}},

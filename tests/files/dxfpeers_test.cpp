@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "formats/dxfreader.h"
@@ -124,4 +127,139 @@ TEST(DxfPeers, LibreCadPrintsADfFile) {
     }
   ASSERT_GE(right, 0) << "LibreCAD printed nothing";
   EXPECT_NEAR(right - left, 100, 2) << "millimetres on LibreCAD's page";
+}
+
+// ---------------------------------------------------------------------------------------------
+// RX keeps what it cannot simply store, or says so.
+
+namespace {
+
+std::string pairs(std::initializer_list<std::pair<int, std::string>> list) {
+  std::string out;
+  for (const auto& [code, value] : list) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+std::string entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
+
+std::string line(double x1, double y1, double x2, double y2) {
+  std::ostringstream o;
+  o.precision(17);
+  o << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+  return o.str();
+}
+
+}  // namespace
+
+// A site plan in map coordinates (metres, 5.4 million north): single precision cannot hold it
+// where it stands, so it is moved near the origin by a round amount, and the message says by how
+// much; its own measures stay to the millimetre.
+TEST(ReadDxf, ADrawingFarFromTheOriginIsMovedNearItAndSaysSo) {
+  const std::string header = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n";
+  std::string body;
+  for (int k = 0; k < 3; ++k) body += line(512345.25 + k, 5412345.5, 512355.25 + k, 5412349.5);
+  body += pairs({{0, "CIRCLE"}, {8, "0"}, {10, "512350"}, {20, "5412347"}, {40, "0.5"}});
+  const std::string file = header + entities(body).substr(0);
+  struct Case {
+    const char* units;
+    double metre;  // drawing units per metre
+    const char* note;
+  } cases[] = {{"m", 1, "x -500000 y -5400000"},
+               {"mm", 1000, "x -512400000 y -5412300000"},
+               {"FIS", 1000 / 25.4, "x -20200000 y -213100000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    const dxf::Reading r = dxf::readDxf(file, c.units);
+    ASSERT_EQ(r.lines.size(), 3u) << (r.notes().empty() ? "" : r.notes().front());
+    ASSERT_EQ(r.circles.size(), 1u);
+    EXPECT_EQ(r.notes(), (std::vector<std::string>{"Far from 0,0, moved near it by", c.note}));
+    // Every coordinate plus the move is where the file put it, and the measures are kept.
+    const dxf::Line& l = r.lines[1];
+    EXPECT_NEAR(l.x1 - r.movedX, 512346.25 * c.metre, 1e-6 * 512346.25 * c.metre);
+    EXPECT_NEAR(-(l.y1 - r.movedY), 5412345.5 * c.metre, 1e-6 * 5412345.5 * c.metre);
+    EXPECT_NEAR(l.x2 - l.x1, 10 * c.metre, 1e-3 * c.metre) << "to the millimetre";
+    EXPECT_NEAR(l.y1 - l.y2, 4 * c.metre, 1e-3 * c.metre);
+    EXPECT_NEAR(r.circles[0].radius, 0.5 * c.metre, 1e-6 * c.metre);
+    EXPECT_LT(std::fabs(l.x1), 1e5 * c.metre) << "near the origin";
+  }
+  // Read again as DF writes the moved drawing: nothing moves a second time.
+  const dxf::Reading once = dxf::readDxf(file, "m");
+  std::string again;
+  for (const auto& l : once.lines) again += line(l.x1, -l.y1, l.x2, -l.y2);
+  const dxf::Reading twice = dxf::readDxf(entities(again), "m");
+  EXPECT_TRUE(twice.notes().empty());
+  EXPECT_EQ(twice.movedX, 0);
+  EXPECT_EQ(twice.lines[0].x1, once.lines[0].x1);
+}
+
+// Every kind not read is named, over as many rows as it takes, none cut inside a word; an XREF
+// with the file it points to; a zero-radius ARC is a point, not an absurd number.
+TEST(ReadDxf, EveryKindNotReadIsNamedOnWholeRows) {
+  const std::string blocks = "0\nSECTION\n2\nBLOCKS\n" +
+                             pairs({{0, "BLOCK"}, {2, "SITE"}, {70, "4"}, {1, "..\\maps\\site.dwg"}, {10, "0"}, {20, "0"}}) +
+                             "0\nENDBLK\n0\nENDSEC\n";
+  std::string body;
+  for (const char* kind : {"ELLIPSE", "SPLINE", "ELLIPSE", "HATCH", "LEADER", "MLINE", "IMAGE", "WIPEOUT", "TOLERANCE"})
+    body += pairs({{0, kind}, {8, "0"}});
+  body += pairs({{0, "INSERT"}, {8, "0"}, {2, "SITE"}, {10, "0"}, {20, "0"}});
+  body += pairs({{0, "ARC"}, {8, "0"}, {10, "5"}, {20, "5"}, {40, "0"}, {50, "0"}, {51, "90"}});
+  body += line(0, 0, 10, 10);
+  const dxf::Reading r = dxf::readDxf(blocks + entities(body).substr(0), "FIS");
+  EXPECT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.absurd, 0) << "the zero-radius arc";
+  const std::vector<std::string> expected = {
+      "Not read: 2 ELLIPSE, 1 SPLINE,",
+      "1 HATCH, 1 LEADER, 1 MLINE,",
+      "1 IMAGE, 1 WIPEOUT, 1 TOLERANCE,",
+      "1 XREF SITE (..\\maps\\site.dwg)"};
+  EXPECT_EQ(r.notes(), expected);
+  for (const auto& n : r.notes()) EXPECT_LE(n.size(), 33u);
+
+  // On the screen, each row in the message area, until a key.
+  Session s;
+  s.writeFile("KINDS.DXF", blocks + entities(body));
+  const auto shown = s.run("key Enter\ntype RX\ntype kinds\nkey Enter\n" + replay::texts(s, "t.json") + "key Space\n" + move(10, 30));
+  ASSERT_EQ(shown.status, 0) << shown.errors;
+  const auto drawn = replay::readTexts(s.path("t.json"));
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(replay::hasText(drawn, 10, 420 + 8 * static_cast<int>(i), 14, expected[i])) << expected[i];
+}
+
+// The reader holds one piece of the file at a time: any piece size reads the same, lines longer
+// than a piece included, and a value far longer than any DXF holds keeps only its first part.
+TEST(ReadDxf, ReadInPiecesOfAnySizeAsAWhole) {
+  const std::string dir = std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/dxf/";
+  std::string longText(200000, 'A');
+  const std::string made = entities(pairs({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, longText}}) +
+                                    line(0, 0, 1, 1));
+  for (const std::string& name : {std::string("insert_R12.dxf"), std::string("mtext_R2010.dxf"), std::string("many_kinds.dxf")}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(dir + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const dxf::Reading whole = dxf::readDxf(bytes, "FIS");
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      SCOPED_TRACE(piece);
+      std::size_t at = 0;
+      const dxf::Reading r = dxf::readDxf(
+          [&](char* into, std::size_t most) {
+            const std::size_t n = std::min({most, piece, bytes.size() - at});
+            std::copy_n(bytes.data() + at, n, into);
+            at += n;
+            return n;
+          },
+          "FIS");
+      ASSERT_EQ(r.lines.size(), whole.lines.size());
+      for (std::size_t i = 0; i < r.lines.size(); ++i) EXPECT_EQ(r.lines[i].x2, whole.lines[i].x2);
+      EXPECT_EQ(r.strokes.size(), whole.strokes.size());
+      EXPECT_EQ(r.circles.size(), whole.circles.size());
+      ASSERT_EQ(r.texts.size(), whole.texts.size());
+      for (std::size_t i = 0; i < r.texts.size(); ++i) EXPECT_EQ(r.texts[i].text, whole.texts[i].text);
+      EXPECT_EQ(r.notes(), whole.notes());
+    }
+  }
+  const dxf::Reading r = dxf::readDxf(made, "FIS");
+  EXPECT_EQ(r.lines.size(), 1u) << "the line after the long text";
+  ASSERT_EQ(r.texts.size(), 1u);
+  EXPECT_EQ(r.texts[0].text.size(), 65536u);
 }
