@@ -84,6 +84,11 @@ int startup() {
   s.currentLineType = 0;
   s.currentLayer = 1;
   commands::idleTimerStart = platform::clock::secondsSinceMidnight();
+  // From the first moment, before the journal exists: a signal at any later point (the title screen
+  // included) ends the run through the program's own end, which removes the journal and keeps
+  // unsaved work.
+  recovery::installSignalHandlers();
+  platform::hooks().onPoll = recovery::tick;
   // The font and the journal stay open for the whole run.
   std::string error;
   if (!text::openTextFiles(error)) {
@@ -121,8 +126,6 @@ int startup() {
     platform::display::text(10, s.commandLineY + 16, notices.front().brief, 15);
     input::beepShort();
   }
-  recovery::installSignalHandlers();
-  platform::hooks().onPoll = recovery::tick;
   // Started again with work left in the work file.
   if (restoring) {
     recovery::restoreSession();

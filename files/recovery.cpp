@@ -3,6 +3,9 @@
 #include "files/recovery.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ui/commands.h"
 #include "core/database.h"
@@ -27,8 +30,71 @@ using db::settings;
 bool gUnsaved = false;
 double gLastWrite = -1;
 
+const char* const kWorkFile = "plotwork.fil";
 
 std::vector<std::uint8_t> textBytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Start-up sets drawingChanged, as the DOS program did, so an untouched empty drawing would count
+// as work: only a drawing with something in it does.
+void noteUnsavedWork() {
+  const auto& s = settings;
+  if (s.drawingChanged == db::kTrue && s.lineCount + s.textStrokeCount + s.circleCount > 0) gUnsaved = true;
+}
+
+// The work file first: the marker only ever points at a complete one.  Returns a DOS error number
+// and the name of the file that failed.
+int writeAll(bool beforeOutsideProgram, std::string& failed) {
+  namespace f = platform::files;
+  // It may run between two keys of text entry, with the stroke set in the shared columns.
+  const memory::LineSetResident linesBack;
+  const std::string w = workPrefix();
+  const std::string mark = beforeOutsideProgram ? " 1 " : " 0 ";
+  const struct {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  } files[] = {{w + kWorkFile, formats::drawingfile::writeRestoreFile()},
+               {w + "name", textBytes(settings.drawingName + "\r\n" + mark + "\r\n")},
+               {w + "chaiback", textBytes("\r\n")}};
+  for (const auto& file : files) {
+    if (const int e = f::writeAtomic(file.name, file.bytes); e != f::kOk) {
+      failed = file.name;
+      return e;
+    }
+  }
+  return f::kOk;
+}
+
+std::string reasonText(int code) {
+  namespace f = platform::files;
+  if (code == f::kDiskFull) return "the disk is full";
+  if (code == f::kPathNotFound) return "the directory does not exist";
+  if (code == f::kAccessDenied) return "access denied";
+  return "DOS error " + std::to_string(code);
+}
+
+// The run ends without asking the user: whatever is unsaved goes to the recovery files, and when
+// it cannot, the terminal hears why (the screen may be gone, and the run is over anyway).
+void keepWorkAtTheEnd(const std::string& why) {
+  noteUnsavedWork();
+  if (!gUnsaved) return;
+  std::string failed;
+  if (const int e = writeAll(false, failed); e != platform::files::kOk) {
+    std::fprintf(stderr, "korvane: %s; the unsaved drawing could not be kept: %s cannot be written (%s)\n",
+                 why.c_str(), failed.c_str(), reasonText(e).c_str());
+  } else if (why != "a signal ended the run") {
+    std::fprintf(stderr, "korvane: %s; the unsaved drawing is kept in %s%s and comes back at the next start\n",
+                 why.c_str(), workPrefix().c_str(), kWorkFile);
+  }
+  std::fflush(stderr);
+}
+
+// Registered with atexit: an end that did not go through the program's own exit (the X server
+// gone, the window killed: the display library then ends the process itself) still keeps the work.
+void keepWorkAtAnUnexpectedEnd() {
+  if (platform::endingOnPurpose()) return;
+  keepWorkAtTheEnd("the display went away");
+}
+
 
 }  // namespace
 
@@ -39,7 +105,12 @@ std::string workPrefix() {
   return w;
 }
 
-void installSignalHandlers() { platform::signals::catchTermination(); }
+void installSignalHandlers() {
+  platform::signals::catchTermination();
+  static bool registered = false;
+  if (!registered) std::atexit(keepWorkAtAnUnexpectedEnd);
+  registered = true;
+}
 
 bool hasUnsavedWork() { return gUnsaved; }
 
@@ -52,12 +123,9 @@ void markSaved() {
 }
 
 void tick() {
-  // Start-up sets drawingChanged, as the DOS program did, so an untouched empty drawing would
-  // count as work: only a drawing with something in it does.
-  const auto& s = settings;
-  if (s.drawingChanged == db::kTrue && s.lineCount + s.textStrokeCount + s.circleCount > 0) gUnsaved = true;
+  noteUnsavedWork();
   if (const int sig = platform::signals::takeCaught(); sig != 0) {
-    if (gUnsaved) writeRecoveryFiles();
+    keepWorkAtTheEnd("a signal ended the run");
     text::closeAndRemoveJournal();
     platform::exitProgram(128 + sig);
   }
@@ -72,15 +140,8 @@ void tick() {
 }
 
 bool writeRecoveryFiles(bool beforeOutsideProgram) {
-  namespace f = platform::files;
-  // It may run between two keys of text entry, with the stroke set in the shared columns.
-  const memory::LineSetResident linesBack;
-  const std::string w = workPrefix();
-  // The work file first: the marker only ever points at a complete one.
-  if (f::writeAtomic(w + "plotwork.fil", formats::drawingfile::writeRestoreFile()) != f::kOk) return false;
-  const std::string mark = beforeOutsideProgram ? " 1 " : " 0 ";
-  if (f::writeAtomic(w + "name", textBytes(settings.drawingName + "\r\n" + mark + "\r\n")) != f::kOk) return false;
-  return f::writeAtomic(w + "chaiback", textBytes("\r\n")) == f::kOk;
+  std::string failed;
+  return writeAll(beforeOutsideProgram, failed) == platform::files::kOk;
 }
 
 void removeRecoveryFiles() {
@@ -113,16 +174,26 @@ void restoreSession() {
   // else the program itself before it ran an outside program.
   const bool afterKilledRun = nameLines.size() < 2 || numbertext::val(nameLines[1]) == 0;
   std::vector<std::uint8_t> bytes;
-  platform::files::readAll(w + "plotwork.fil", bytes);
-  formats::drawingfile::readRestoreFile(bytes);
+  const int readError = platform::files::readAll(w + kWorkFile, bytes);
+  const auto report = formats::drawingfile::readRestoreFile(bytes);
   menus::drawNameField();
   commands::dispatch("ZA");
   d::setWriteMode(d::WriteMode::Replace);
   d::text(10, s.commandLineY + 16, "Working... please wait", 0);
-  if (afterKilledRun) d::text(10, s.commandLineY + 16, "Recovered unsaved drawing " + s.drawingName, 15);
+  if (readError != platform::files::kOk) {
+    d::text(10, s.commandLineY + 16, "File (" + w + kWorkFile + ")" + " not found", 14);
+  } else if (report.damaged || bytes.empty()) {
+    // As DL says it: what could be read is on the screen, and the reason below (the message area
+    // is 33 characters wide).  An empty work file holds nothing to read at all.
+    d::text(10, s.commandLineY + 16, "Drawing file damaged:", 14);
+    d::text(10, s.commandLineY + 24, (bytes.empty() ? std::string(kWorkFile) + " is empty" : report.note).substr(0, 33),
+            14);
+  } else if (afterKilledRun) {
+    d::text(10, s.commandLineY + 16, "Recovered unsaved drawing " + s.drawingName, 15);
+  }
   input::showEnterCommand();
-  platform::files::remove("chaiback");
-  platform::files::remove(w + "chaiback");
+  // The recovery files stay until the drawing is saved, loaded over or quit: should this run end
+  // the same way, the next start brings back at least what this one did.
   // ZA cleared the read-out with the message area; drawn afresh with the crosshair.
   input::readPointer(platform::Poll::InPassing);
   s.buttonState = 0;

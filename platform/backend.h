@@ -43,5 +43,8 @@ void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string&
 
 // Ends the program (closing the window or the replay) with the given status.
 [[noreturn]] void exitProgram(int status);
+// True once exitProgram has begun: an exit without it (a library ending the process, as Xlib does
+// when the X server goes away) is an end the program did not choose.
+bool endingOnPurpose();
 
 }  // namespace platform

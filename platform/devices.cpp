@@ -39,7 +39,14 @@ void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string&
   };
 }
 
+namespace {
+bool gEndingOnPurpose = false;
+}  // namespace
+
+bool endingOnPurpose() { return gEndingOnPurpose; }
+
 [[noreturn]] void exitProgram(int status) {
+  gEndingOnPurpose = true;
   record::programEnds(status);
   if (gBackend.shutdown) gBackend.shutdown();
   std::exit(status);

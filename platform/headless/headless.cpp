@@ -247,6 +247,8 @@ void start(std::vector<Event> events, Options options) {
   b.wait = [](double seconds) {
     while (takeInstant()) {
     }
+    // A signal ends the wait: the program's next poll finds it, even when it was the last event.
+    if (replay.signalRaised) return;
     if (replay.next >= replay.events.size()) finish();
     const Event::Kind next = replay.events[replay.next].kind;
     // A recording says how long each timed wait lasted, however it ended.

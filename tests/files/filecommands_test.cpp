@@ -363,7 +363,7 @@ TEST(Recovery, AKilledRunLeavesWorkThatTheNextStartRestores) {
   EXPECT_EQ(shot.at(100, 204), 14);
   EXPECT_GT(shot.count(2, 471, 279, 478, 14), 20) << "the read-out";
   EXPECT_EQ(restored.dump["lines"], killed.dump["lines"]);
-  EXPECT_FALSE(s.exists("chaiback"));
+  EXPECT_TRUE(s.exists("chaiback")) << "kept until the drawing is saved, loaded over or quit";
   const auto texts = replay::readTexts(s.path("t.json"));
   EXPECT_FALSE(hasText(texts, 115, 100, 1, "Korvane v2.1a")) << "no title screen";
   EXPECT_TRUE(hasText(texts, 10, 428, 15, "Working... please wait"));

@@ -1,0 +1,111 @@
+#!/bin/bash
+# The display goes away under a window that holds an unsaved line: the X server is killed, or the
+# window's connection is cut (xdotool windowkill, as a window manager's "kill" does).  The program
+# must keep the line in the recovery files before it ends, and the next start must bring it back.
+#
+#   display_lost_test.sh KORVANE-BINARY
+#
+# Exit 77 (skipped) without Xvfb, xdotool or python3.
+set -u
+
+korvane=${1:?usage: display_lost_test.sh KORVANE-BINARY}
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/korvane-lost-XXXXXX)
+xvfb_pid=""
+korvane_pid=""
+cleanup() {
+  [ -n "$korvane_pid" ] && kill "$korvane_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ -z "${KORVANE_KEEP_TEST_DIRS:-}" ]; then rm -rf "$work"; else echo "left in $work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($how): $*"
+  for f in gui.err replay.err xvfb.log; do
+    [ -s "$work/$how/$f" ] && { echo "--- $f"; cat "$work/$how/$f"; }
+  done
+  exit 1
+}
+
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+for how in server-killed window-killed; do
+  run="$work/$how"
+  mkdir -p "$run/dir"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$run/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$run/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '\n' <"$run/display")"
+
+  "$korvane" "$run/dir" >"$run/gui.out" 2>"$run/gui.err" &
+  korvane_pid=$!
+  window=$(timeout 30 xdotool search --sync --name '^Korvane$' 2>/dev/null | head -n 1)
+  if [ -z "$window" ]; then
+    if grep -q "built without a window system" "$run/gui.err" 2>/dev/null; then
+      echo "SKIP: this korvane was built without SDL2"
+      exit 77
+    fi
+    fail "the window did not appear"
+  fi
+  pause=${KORVANE_GUI_PAUSE:-0.4}
+  x() {
+    xdotool "$@" || fail "xdotool $*"
+    sleep "$pause"
+  }
+  sleep 0.5
+  x key Return                                   # the title screen
+  x mousemove --window "$window" 100 200; x click 1
+  x mousemove --window "$window" 300 250; x click 1
+  x click 2                                      # one line, never saved
+  sleep 0.5
+
+  if [ "$how" = server-killed ]; then
+    kill "$xvfb_pid"
+  else
+    xdotool windowkill "$window" || fail "xdotool windowkill"
+  fi
+  for _ in $(seq 100); do
+    kill -0 "$korvane_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$korvane_pid" 2>/dev/null && fail "the program did not end when its display went away"
+  wait "$korvane_pid"
+  korvane_pid=""
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+
+  for f in chaiback plotwork.fil name; do
+    [ -f "$run/dir/$f" ] || fail "no $f was written before the end"
+  done
+  [ -f "$run/dir/text1.tmp" ] && fail "the journal text1.tmp was left behind"
+  grep -q "the display went away; the unsaved drawing is kept in plotwork.fil" "$run/gui.err" ||
+    fail "the terminal was not told where the drawing went"
+
+  printf 'move 10 30\n' >"$run/next.events"
+  timeout 60 "$korvane" --headless --events "$run/next.events" --dump "$run/next.json" "$run/dir" \
+    >"$run/replay.out" 2>"$run/replay.err" || fail "the next start ended with status $?"
+  python3 - "$run/next.json" <<'PY' || fail "the next start did not bring the line back"
+import json, sys
+d = json.load(open(sys.argv[1]))
+lines = d["lines"]
+if len(lines) != 1:
+    print(f"{len(lines)} lines restored, not the one drawn")
+    sys.exit(1)
+print(f"restored {lines[0]}")
+PY
+done
+echo "PASS"
