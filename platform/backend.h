@@ -43,8 +43,11 @@ void writeFinalFilesAtExit(const std::string& screenshotPath, const std::string&
 
 // Ends the program (closing the window or the replay) with the given status.
 [[noreturn]] void exitProgram(int status);
-// True once exitProgram has begun: an exit without it (a library ending the process, as Xlib does
-// when the X server goes away) is an end the program did not choose.
+// True once exitProgram has begun (or declareEndingOnPurpose was called): an exit without it (a
+// library ending the process, as Xlib does when the X server goes away) is an end the program did
+// not choose.
 bool endingOnPurpose();
+// For an end of the program's own that does not go through exitProgram (a stalled replay).
+void declareEndingOnPurpose();
 
 }  // namespace platform

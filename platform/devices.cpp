@@ -44,6 +44,7 @@ bool gEndingOnPurpose = false;
 }  // namespace
 
 bool endingOnPurpose() { return gEndingOnPurpose; }
+void declareEndingOnPurpose() { gEndingOnPurpose = true; }
 
 [[noreturn]] void exitProgram(int status) {
   gEndingOnPurpose = true;

@@ -105,7 +105,9 @@ bool takeInstant() {
   std::fprintf(stderr, "korvane: the event on line %d was not taken by the program\n", replay.events[replay.next].line);
   std::fflush(stderr);
   // An ordinary exit, so that what the program removes at its end (the scratch journal) goes too;
-  // the shutdown that writes the screenshot and the dump is for a replay that ran to its end.
+  // the shutdown that writes the screenshot and the dump is for a replay that ran to its end.  It
+  // is the replay's own end, not one the program must save its work from.
+  declareEndingOnPurpose();
   std::exit(3);
 }
 

@@ -125,3 +125,13 @@ TEST(Recovery, ASignalAtTheTitleScreenLeavesNothingBehind) {
     EXPECT_FALSE(s.exists("chaiback"));
   }
 }
+
+// A replay that stops at an event the program never takes ends by its own choice: the unsaved
+// drawing is not mistaken for work an accident left behind.
+TEST(Recovery, AStalledReplayLeavesNoRecoveryFiles) {
+  Session s;
+  const auto r = s.run(std::string(kDraw) + "waited 1\n");
+  EXPECT_EQ(r.status, 3) << r.errors;
+  for (const char* f : kRecoveryFiles) EXPECT_FALSE(s.exists(f)) << f;
+  EXPECT_EQ(r.errors.find("unsaved drawing"), std::string::npos) << r.errors;
+}
