@@ -16,6 +16,9 @@ namespace {
 // Three lines in pen 1: LP looks at the keyboard before and after every field it reads.
 const char* kPlot = "IN;\nSP1;\nPU 100,200;\nPD 300,400;\nPU 500,200;\nPD 700,400;\nPU 900,200;\nPD 1100,400;\n";
 
+// Four fields: RT looks at the keyboard before placing each.
+const char* kNotes = "ONE, TWO\r\nTHREE, FOUR\r\n";
+
 void writeScript(const Session& s, const std::string& name, const std::string& text) {
   std::filesystem::create_directories(s.path("SCRIPT"));
   s.writeFile("SCRIPT/" + name, text);
@@ -38,7 +41,8 @@ Outcome runIn(const Session& s, const std::string& events) {
 
 }  // namespace
 
-// Each command reads a file and looks for Esc while it works; a command typed at once after it is
+// Each command reads a file and looks for Esc while it works (LP between fields, RS between
+// statements, RT between the texts it places); a command typed at once after it is
 // taken by those looks unless a settle comes between.
 TEST(Settle, TheNextTypedCommandWaitsUntilTheCommandLineAsksForIt) {
   struct Case {
@@ -50,10 +54,12 @@ TEST(Settle, TheNextTypedCommandWaitsUntilTheCommandLineAsksForIt) {
       {"LP typed", "key Enter\ntype LP\ntype three\nkey Enter\n", 3, true},
       {"LP from the File menu", "key Enter\n" + fileMenu(7) + "type three\nkey Enter\n", 3, true},
       {"RS", "key Enter\ntype RS\ntype labels.scr\nkey Enter\n", 0, false},
+      {"RT", "key Enter\ntype RT\ntype notes.txt\nkey Enter\n" + click(100, 200), 0, true},
   };
   for (const auto& c : cases) {
     Session s;
     s.writeFile("THREE.PLT", kPlot);
+    s.writeFile("notes.txt", kNotes);
     writeScript(s, "LABELS.SCR", "Labels\r\nOUT.TXT\r\n:A\r\n:B\r\n:C\r\n:D\r\n");
     const Outcome settled = runIn(s, c.start + "settle\ntype ZI\n");
     EXPECT_EQ(settled.lines, c.lines) << c.what;
@@ -63,6 +69,7 @@ TEST(Settle, TheNextTypedCommandWaitsUntilTheCommandLineAsksForIt) {
     // The same script without the settle: the working command's looks take the Z and the I.
     Session again;
     again.writeFile("THREE.PLT", kPlot);
+    again.writeFile("notes.txt", kNotes);
     writeScript(again, "LABELS.SCR", "Labels\r\nOUT.TXT\r\n:A\r\n:B\r\n:C\r\n:D\r\n");
     EXPECT_NE(runIn(again, c.start + "type ZI\n").lastCommand, "ZI") << c.what;
   }
