@@ -1,4 +1,5 @@
 // Korvane: command line, backend choice (window or headless replay) and the start of the program.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -32,11 +33,12 @@ namespace {
 const char* kUsage =
     "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
     "               [--record FILE] [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N]\n"
-    "               [--fail-writes CODE] [DIR]\n"
+    "               [--fail-writes CODE] [DIR | DRAWING]\n"
     "       korvane --commands [DIR]\n";
 
 const char* kHelp =
-    "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one).\n"
+    "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one);\n"
+    "a DRAWING named instead is loaded at the start, with its folder as the start directory.\n"
     "\n"
     "  --headless            no window: replay an events file with a virtual clock\n"
     "  --events FILE         the events to replay (with --headless)\n"
@@ -64,6 +66,11 @@ std::string executableDirectory() {
 }
 
 bool isDirectory(const std::string& p) { return ::access((p + "/.").c_str(), F_OK) == 0; }
+
+bool isRegularFile(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 // The shipped data: beside a built program, or where `cmake --install` put it.
 std::string findDataDirectory() {
@@ -140,6 +147,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (directory.empty()) directory = ".";
+  // A drawing named instead of a directory, as a file manager opens one: its folder is the start
+  // directory and the drawing is loaded once the program has started.
+  std::string drawingToOpen;
+  if (isRegularFile(directory)) {
+    const auto slash = directory.rfind('/');
+    drawingToOpen = slash == std::string::npos ? directory : directory.substr(slash + 1);
+    directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
+  }
   if (!isDirectory(directory)) {
     std::fprintf(stderr, "korvane: %s is not a directory\n", directory.c_str());
     return 2;
@@ -189,5 +204,6 @@ int main(int argc, char** argv) {
   }
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);
+  if (!drawingToOpen.empty()) app::openAtStart(drawingToOpen);
   commands::mainLoop();
 }

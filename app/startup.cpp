@@ -22,6 +22,7 @@
 #include "files/plotcommands.h"
 #include "files/scriptcommands.h"
 #include "files/recovery.h"
+#include "input/commandline.h"
 #include "input/pointer.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -63,6 +64,20 @@ void installCommands() {
     table.insert(table.end(), rows.begin(), rows.end());
   commands::installCommands(std::move(table));
   commands::usePointerTool(linetool::asPointerTool());
+}
+
+namespace {
+bool restoredAtStart = false;
+}  // namespace
+
+void openAtStart(const std::string& name) {
+  // Loading marks the drawing saved, which removes the recovery files: the restored work would go.
+  if (restoredAtStart) {
+    std::fprintf(stderr, "korvane: unsaved work was restored; %s is not loaded over it\n", name.c_str());
+    return;
+  }
+  files::loadDrawing(name, false);
+  input::showEnterCommand();
 }
 
 int startup() {
@@ -115,6 +130,7 @@ int startup() {
     return 1;
   }
   const bool restoring = recovery::chainBackPresent();
+  restoredAtStart = restoring;
   commands::displayStartup("", !restoring);
   s.textSize = s.textSize * 0.125f;
   menus::drawMenuBar(0);

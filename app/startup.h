@@ -1,5 +1,6 @@
 // The program's start: tables, the font and journal, config.fil, the screen, the command table.
 #pragma once
+#include <string>
 
 namespace app {
 
@@ -7,5 +8,8 @@ namespace app {
 void installCommands();
 // Runs the whole start-up; returns a non-zero exit status when the program cannot start.
 int startup();
+// Loads the drawing named on the command line (a name in the start directory), as DL loads a
+// picked name; work restored from the recovery files is kept instead, and stderr says so.
+void openAtStart(const std::string& name);
 
 }  // namespace app

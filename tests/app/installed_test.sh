@@ -122,8 +122,9 @@ if have desktop-file-validate; then
 else
   skip "desktop-file-validate (desktop-file-utils) is not installed"
 fi
-check "the desktop entry starts the program by the name it is installed under" \
-  grep -qx -e 'Exec=korvane' "$top/share/applications/korvane.desktop"
+check "the desktop entry starts the program by the name it is installed under, with the drawing" \
+  grep -qx -e 'Exec=korvane %f' "$top/share/applications/korvane.desktop"
+check "and opens Korvane drawings" grep -qx -e 'MimeType=application/x-korvane-drawing;' "$top/share/applications/korvane.desktop"
 check "the entry's icon is the installed one" grep -qx 'Icon=korvane' "$top/share/applications/korvane.desktop"
 if have rsvg-convert; then
   check "the icon renders" rsvg-convert -w 48 -h 48 -o "$work/icon.png" "$top/share/icons/hicolor/scalable/apps/korvane.svg"

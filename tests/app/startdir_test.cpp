@@ -3,7 +3,9 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,4 +48,41 @@ TEST(StartDirectory, RelativeAndAbsoluteDirectoriesFindTheirOwnConfigFile) {
     EXPECT_EQ(d["settings"]["unitsName"], "IF") << dir << " did not use its own config.fil";
     EXPECT_EQ(s.readFile("err.txt"), "") << dir;
   }
+}
+
+// A drawing named instead of a directory, as a file manager opens one: its folder is the start
+// directory and the drawing is loaded, by the name given (any case) or a path to it.
+TEST(StartDirectory, ADrawingNamedOnTheCommandLineIsLoadedInItsFolder) {
+  Session s;
+  std::filesystem::create_directories(s.path("plans"));
+  s.writeFile("events.txt", "key Enter\nclick left 100 100\nclick left 300 120\nclick middle\ntype DS\ntype shed\nkey Enter\nsettle\n");
+  ASSERT_EQ(runFrom(s, "plans", "saved.json"), 0) << s.readFile("err.txt");
+  ASSERT_TRUE(s.exists("plans/SHED.DWG"));
+  std::filesystem::rename(s.path("plans/SHED.DWG"), s.path("plans/shed.dwg"));
+  // Saved again under a new name: where it lands shows which the start directory is.
+  s.writeFile("events.txt", "key Enter\nsettle\ntype DS\ntype copy\nkey Enter\nsettle\n");
+  for (const std::string& named : {std::string("plans/shed.dwg"), s.path("plans/shed.dwg"), std::string("./plans/../plans/shed.dwg")}) {
+    std::filesystem::remove(s.path("plans/COPY.DWG"));
+    ASSERT_EQ(runFrom(s, named, "opened.json"), 0) << named << ": " << s.readFile("err.txt");
+    const auto d = replay::readJson(s.path("opened.json"));
+    EXPECT_EQ(d["lineCount"], 1) << named;
+    EXPECT_EQ(d["settings"]["drawingName"], "COPY") << named;
+    EXPECT_TRUE(s.exists("plans/COPY.DWG")) << named << ": saved in the drawing's folder";
+    EXPECT_FALSE(s.exists("COPY.DWG")) << named;
+  }
+}
+
+TEST(StartDirectory, WorkRestoredAtTheStartIsNotLoadedOver) {
+  Session s;
+  std::filesystem::create_directories(s.path("plans"));
+  s.writeFile("events.txt", "key Enter\nclick left 100 100\nclick left 300 120\nclick middle\ntype DS\ntype shed\nkey Enter\nsettle\n");
+  ASSERT_EQ(runFrom(s, "plans", "saved.json"), 0) << s.readFile("err.txt");
+  // Three unsaved lines, then the program is killed: they are kept in the recovery files.
+  s.writeFile("events.txt", "key Enter\nclick left 100 200\nclick left 200 220\nclick left 300 260\nclick left 400 200\n"
+                            "click middle\nwait 1\nsignal TERM\n");
+  ASSERT_EQ(runFrom(s, "plans", "killed.json"), 128 + SIGTERM) << s.readFile("err.txt");
+  s.writeFile("events.txt", "settle\n");
+  ASSERT_EQ(runFrom(s, "plans/SHED.DWG", "opened.json"), 0) << s.readFile("err.txt");
+  EXPECT_EQ(replay::readJson(s.path("opened.json"))["lineCount"], 3) << "the restored work, not SHED.DWG";
+  EXPECT_NE(s.readFile("err.txt").find("SHED.DWG is not loaded"), std::string::npos) << s.readFile("err.txt");
 }
