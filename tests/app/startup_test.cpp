@@ -1,6 +1,9 @@
 // Start-up as a user sees it: the title screen, the main screen's furniture and the refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <filesystem>
 
 #include "support/replay.h"
@@ -131,6 +134,41 @@ TEST(Startup, BadConfigurationStopsWithTheItemNamed) {
     EXPECT_NE(r.errors.find("CONFIG.FIL"), std::string::npos) << c.what << ": " << r.errors;
     EXPECT_NE(r.errors.find(c.expect), std::string::npos) << c.what << ": " << r.errors;
   }
+}
+
+// An empty or cut font is said at start, naming the file, on the terminal and in the message area;
+// the program starts all the same (lines can still be drawn).
+TEST(Startup, AnEmptyOrTruncatedFontIsReportedNamingTheFile) {
+  std::string whole;
+  {
+    std::ifstream in(std::string(KORVANE_DATA_DIR) + "/text.fnt", std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(whole.size(), 126u * 60u);
+  struct Case {
+    std::string font;
+    const char* terminal;
+    const char* screen;
+  } cases[] = {
+      {"", "the font is empty", "text.fnt is empty"},
+      {whole.substr(0, 40 * 60 + 17), "40 of its 126 characters", "text.fnt short: 40 of 126 chars"},
+      {whole.substr(0, 125 * 60 + 59), "125 of its 126 characters", "text.fnt short: 125 of 126 chars"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.writeFile("text.fnt", c.font);
+    const auto r = s.run("key Enter\ntexts " + s.path("t.json") + "\nclick left 100 200\nclick left 200 200\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.errors.find(s.path("text.fnt")), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find(c.terminal), std::string::npos) << r.errors;
+    EXPECT_TRUE(hasText(replay::readTexts(s.path("t.json")), 10, 428, 15, c.screen)) << c.screen;
+    EXPECT_EQ(r.dump["lineCount"], 1);
+  }
+  // A whole font says nothing.
+  Session s;
+  s.writeFile("text.fnt", whole);
+  const auto r = s.run("key Enter\n");
+  EXPECT_EQ(r.errors.find("font"), std::string::npos) << r.errors;
 }
 
 TEST(Startup, StartDirectoryConfigurationWinsOverTheShippedOne) {

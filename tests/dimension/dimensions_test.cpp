@@ -508,6 +508,39 @@ TEST(Placement, CommandsTypedWhilePlacingShapeThisDimensionAndLeaveNoPreviewBehi
   EXPECT_EQ(v.dump["lineCount"], 7);
 }
 
+// ZA on a drawing with nothing to fit and ZL with no earlier view repaint nothing: the preview they
+// left on the screen is the one taken away when the dimension is placed (typed, and by F1 and F3).
+TEST(Placement, AViewCommandThatRepaintedNothingLeavesThePreviewAsItWas) {
+  for (const char* keys : {"type ZA\n", "type ZL\n", "key F1\n", "key F3\n"}) {
+    SCOPED_TRACE(keys);
+    Session s;
+    writeConfig(s);
+    const auto r = runRepainted(s, std::string("type DT\ntype DX\n") + click(100, 200) + click(160, 210) +
+                                       move(130, 240) + keys + move(131, 245) + click(130, 250) + "key Enter\n",
+                                std::string("norepaint-") + keys[5]);
+    EXPECT_EQ(r.dump["lineCount"], 7);
+  }
+}
+
+// TZ typed while placing sizes this dimension's text; after the pass the size in force is restored
+// and the status field shows it again.
+TEST(Placement, TheTextSizeFieldShowsTheSizeInForceAfterThePass) {
+  Session s;
+  writeConfig(s);
+  const auto r = s.run("key Enter\ntype DX\n" + click(100, 200) + click(160, 210) + move(130, 240) +
+                       "type TZ\ntype 16\nkey Enter\n" + move(130, 250) + replay::texts(s, "during.json") +
+                       click(130, 250) + kPark + replay::texts(s, "after.json"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.dump["settings"]["textSize"], 1.0);
+  EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("during.json")), 284, 444, 14, "Text size = 16"));
+  std::string shown;
+  for (const auto& t : replay::readTexts(s.path("after.json")))
+    if (t.x == 284 && t.y == 444 && t.colour != 0) shown = t.text;
+  EXPECT_EQ(shown, "Text size = 8");
+  // Nothing of the 16's second digit is left on the screen.
+  EXPECT_EQ(r.screen.count(284 + 8 * 13, 444, 284 + 8 * 14 - 1, 451, 14), 0);
+}
+
 TEST(Menu, DimensionXFromThePullDown) {
   Session s;
   writeConfig(s);

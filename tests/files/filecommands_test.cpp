@@ -426,6 +426,21 @@ TEST(Quit, YesSavesFirstAndContinueStays) {
   EXPECT_EQ(r.dump["lineCount"], 3) << "C went back to the drawing";
 }
 
+// Answered with C, the last question goes: DS's prompt that follows stands alone on its row.
+TEST(Quit, ContinueTakesTheQuestionAway) {
+  Session s;
+  const auto r = s.run(std::string(kDraw) + "type QU\nkey N\nkey C\nmove 600 390\n" +
+                       "screenshot " + s.path("back.png") + "\ntype DS\nscreenshot " +
+                       s.path("ds.png") + "\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // The prompt row (10, 420) holds nothing once the answer is given ...
+  EXPECT_EQ(replay::readPng(s.path("back.png")).count(1, 420, 279, 427, 14), 0);
+  // ... and DS's "File name " only: nothing right of its ten characters.
+  const auto ds = replay::readPng(s.path("ds.png"));
+  EXPECT_GT(ds.count(10, 420, 10 + 8 * 10 - 1, 427, 14), 0);
+  EXPECT_EQ(ds.count(10 + 8 * 10, 420, 279, 427, 14), 0);
+}
+
 TEST(DrawingFiles, ADamagedFileLoadsWhatItCanAndSaysSoUntilAKey) {
   Session saved;
   saved.run(std::string(kDraw) + "type DS\ntype house\nkey Enter\n");
