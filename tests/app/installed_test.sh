@@ -161,9 +161,13 @@ if have update-mime-database; then
   update-mime-database "$work/into/mime" >/dev/null 2>&1
   gio_type() { XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=$1 gio info -a standard::content-type "$2" | sed -n 's/.*content-type: //p'; }
   mimeinfo_type() { XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=$1 mimetype -b "$2"; }
+  # xdg-mime as a script outside any desktop session runs, which hands the question to one of these.
+  xdgmime_type() { env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+    XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=$1 xdg-mime query filetype "$2"; }
   tools=()
   have gio && tools+=(gio_type) || skip "gio (libglib2.0-bin) is not installed"
   have mimetype && tools+=(mimeinfo_type) || skip "mimetype (libfile-mimeinfo-perl) is not installed"
+  have xdg-mime && have mimetype && tools+=(xdgmime_type) || skip "xdg-mime (xdg-utils) with mimetype is not installed"
   for tool in "${tools[@]}"; do
     for db in "$work/beside:/usr/share" "$work/into"; do
       where=${db#$work/}
