@@ -27,10 +27,13 @@ struct Seg {
 std::vector<Seg> gSegs;
 
 // 12000 lines of mixed lengths (1 to 600 pixels) and directions inside the drawing area, 1000
-// strokes of glyph size and 299 circles, at zoom 1.
+// strokes of glyph size and 299 circles, at zoom 1.  Made afresh by every benchmark before its
+// timing starts: the other benchmarks of the program put drawings of their own into the same
+// tables, and in an interleaved run any of them may have come just before.
 void fillDrawing() {
-  if (!gSegs.empty()) return;
+  gSegs.clear();
   auto& s = db::settings;
+  s = db::Settings{};
   s.lineCapacity = 12000;
   s.textStrokeCapacity = 1000;
   db::createTables();

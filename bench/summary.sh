@@ -9,7 +9,7 @@ build="${1:-build}"
 results=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$results" "$errors"' EXIT
-if ! "$build/bench/korvane_bench" --benchmark_repetitions=15 --benchmark_min_time=0.3 \
+if ! "$build/bench/korvane_bench" --benchmark_repetitions=15 --benchmark_min_time=0.3 --benchmark_enable_random_interleaving=true \
     --benchmark_format=json >"$results" 2>"$errors"; then
   cat "$errors" >&2
   exit 1
@@ -19,19 +19,23 @@ python3 - "$results" <<'PY'
 import json, sys
 with open(sys.argv[1]) as f:
     runs = json.load(f)["benchmarks"]
+# Each benchmark reports in the unit it chose (the repaint in us, the window operations in ns):
+# every figure is taken to microseconds before it is printed or divided.
+to_us = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 best = {}
 for b in runs:
     if b.get("error_occurred"):
         sys.exit(f"{b['run_name']}: {b.get('error_message', 'failed')}")
     if b.get("run_type") == "iteration":
-        best[b["run_name"]] = min(best.get(b["run_name"], 1e18), b["real_time"])
+        t = b["real_time"] * to_us[b["time_unit"]]
+        best[b["run_name"]] = min(best.get(b["run_name"], 1e18), t)
 for name, t in best.items():
-    print(f"{name:20s} {t:10.0f} us")
+    print(f"{name:28s} {t:12.3f} us" if t < 10 else f"{name:28s} {t:12.0f} us")
 paint, floor = best["BM_PaintEntities"], best["BM_PixelFloor"]
 if "BM_CairoLines" in best:
-    print(f"cairo / repaint      {best['BM_CairoLines'] / paint:10.1f}")
-print(f"repaint / floor      {paint / floor:10.2f}")
-print(f"lines / floor        {best['BM_OurLines'] / floor:10.2f}")
+    print(f"{'cairo / repaint':28s} {best['BM_CairoLines'] / paint:12.1f}")
+print(f"{'repaint / floor':28s} {paint / floor:12.2f}")
+print(f"{'lines / floor':28s} {best['BM_OurLines'] / floor:12.2f}")
 if "BM_PixelFloorWalk" in best:
-    print(f"walk / floor         {best['BM_PixelFloorWalk'] / floor:10.2f}")
+    print(f"{'walk / floor':28s} {best['BM_PixelFloorWalk'] / floor:12.2f}")
 PY
