@@ -20,6 +20,7 @@
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/tone.h"
 
 namespace platform::sdl {
@@ -46,10 +47,18 @@ struct Gui {
   bool open = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;         // the screen, one texel per screen pixel
-  SDL_Texture* enlarged = nullptr;        // the screen enlarged by a whole factor, for smooth scaling
-  int enlargedFactor = 0;
-  SDL_PixelFormat* pixelFormat = nullptr; // of both textures: the window's own where it can be
+  // The picture of the screen at the window's scale, one texel per output pixel, and how each of
+  // its pixels takes its colour from the screen.  Made again when the window's size changes.
+  SDL_Texture* picture = nullptr;
+  Letterbox pictureBox;
+  Picture layout;
+  std::vector<std::uint32_t> scratch;
+  // The software renderer draws straight into the window's own pixels, which stay as they were
+  // from one frame to the next: a frame then only copies what changed.  Any other renderer may
+  // hand back an undefined buffer after a present and gets the whole picture every frame (a
+  // texture copy on the graphics card, which costs the processor nothing worth counting).
+  bool windowKeepsPixels = false;
+  SDL_PixelFormat* pixelFormat = nullptr; // of the picture: the window's own where it can be
 
   // Presenting.
   bool framePending = true;   // drawn since the last frame was shown
@@ -107,77 +116,74 @@ bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
          std::memcmp(frame, gui.shown.data(), static_cast<std::size_t>(height) * display::kMaxWidth) == 0;
 }
 
-// The enlargement target for a whole factor, made when the factor first is needed; null when the
-// renderer cannot draw into textures.
-SDL_Texture* enlargedTexture(int factor) {
-  if (gui.enlarged && gui.enlargedFactor == factor) return gui.enlarged;
-  if (gui.enlarged) lib.SDL_DestroyTexture(gui.enlarged);
-  gui.enlarged = nullptr;
-  gui.enlargedFactor = 0;
-  if (!lib.SDL_RenderTargetSupported(gui.renderer)) return nullptr;
-  gui.enlarged = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_TARGET,
-                                   display::kMaxWidth * factor, display::kMaxHeight * factor);
-  if (!gui.enlarged) return nullptr;
-  lib.SDL_SetTextureBlendMode(gui.enlarged, SDL_BLENDMODE_NONE);
-  lib.SDL_SetTextureScaleMode(gui.enlarged, SDL_ScaleModeLinear);
-  gui.enlargedFactor = factor;
-  return gui.enlarged;
+// The picture texture for the current letterbox, made when the window's size changed; null when
+// the renderer cannot make one.
+SDL_Texture* pictureFor(const Letterbox& box, bool& remade) {
+  remade = false;
+  const Letterbox& old = gui.pictureBox;
+  if (gui.picture && old.width == box.width && old.height == box.height && old.wholeFactor == box.wholeFactor &&
+      old.smooth == box.smooth && old.screenWidth == box.screenWidth && old.screenHeight == box.screenHeight)
+    return gui.picture;
+  if (gui.picture) lib.SDL_DestroyTexture(gui.picture);
+  gui.picture = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING, box.width,
+                                      box.height);
+  if (!gui.picture) return nullptr;
+  lib.SDL_SetTextureBlendMode(gui.picture, SDL_BLENDMODE_NONE);
+  lib.SDL_SetTextureScaleMode(gui.picture, SDL_ScaleModeNearest);
+  gui.pictureBox = box;
+  gui.layout = makePicture(box);
+  remade = true;
+  return gui.picture;
 }
 
-// Puts the screen texture into the window as the letterbox says.  Smooth scaling first enlarges
-// with nearest filtering and only then scales linearly: scaled linearly straight from the screen,
-// every pixel edge would blur across a whole output pixel and one-pixel lines would turn grey.
-void compose(const Letterbox& box, const SDL_Rect& source) {
-  const SDL_Rect target{box.x, box.y, box.width, box.height};
-  if (!box.smooth && gui.enlarged) {  // back at a whole factor: give the memory back
-    lib.SDL_DestroyTexture(gui.enlarged);
-    gui.enlarged = nullptr;
-    gui.enlargedFactor = 0;
-  }
-  SDL_Texture* enlarged = box.smooth && box.wholeFactor > 1 ? enlargedTexture(box.wholeFactor) : nullptr;
-  SDL_Rect big{0, 0, source.w * box.wholeFactor, source.h * box.wholeFactor};
-  if (enlarged) {
-    lib.SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
-    lib.SDL_SetRenderTarget(gui.renderer, enlarged);
-    lib.SDL_RenderCopy(gui.renderer, gui.texture, &source, &big);
-    lib.SDL_SetRenderTarget(gui.renderer, nullptr);
-  }
-  lib.SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
-  lib.SDL_RenderClear(gui.renderer);
-  if (enlarged) {
-    lib.SDL_RenderCopy(gui.renderer, enlarged, &big, &target);
-  } else {
-    lib.SDL_SetTextureScaleMode(gui.texture, box.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    lib.SDL_RenderCopy(gui.renderer, gui.texture, &source, &target);
-  }
-}
-
+// The screen is scaled by our own hand (picture.cpp) into a texture of the picture's size, which
+// is then copied to the window at one texel per output pixel: the whole factor stays exact, smooth
+// scaling blends only the edges of each pixel's block, and a frame rewrites only the parts of the
+// picture that the changed parts of the screen reach.
 void presentNow() {
   const int width = display::width(), height = display::height();
   const std::uint8_t* frame = display::frame();
+  const Letterbox box = currentLetterbox();
+  bool remade = false;
+  SDL_Texture* picture = pictureFor(box, remade);
+  if (!picture) return;
+  const bool whole = remade || gui.windowStale || width != gui.shownWidth || height != gui.shownHeight;
+  const std::vector<Rect> changed =
+      whole ? std::vector<Rect>{Rect{0, 0, width, height}}
+            : changedRects(frame, gui.shown.data(), width, height, display::kMaxWidth);
+
+  std::array<std::uint32_t, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = display::paletteRgb(c);
+    colours[static_cast<std::size_t>(c)] = lib.SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16),
+                                                           static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
+  }
+  std::vector<SDL_Rect> areas;
+  for (const Rect& r : changed) {
+    const Rect area = pictureRect(gui.layout, r);
+    if (area.w <= 0 || area.h <= 0) continue;
+    gui.scratch.resize(static_cast<std::size_t>(area.w) * area.h);
+    scale(gui.layout, frame, display::kMaxWidth, colours.data(), area, gui.scratch.data(), area.w);
+    const SDL_Rect target{area.x, area.y, area.w, area.h};
+    lib.SDL_UpdateTexture(picture, &target, gui.scratch.data(), area.w * 4);
+    areas.push_back(target);
+  }
   const std::size_t bytes = static_cast<std::size_t>(height) * display::kMaxWidth;
   gui.shown.assign(frame, frame + bytes);
   gui.shownWidth = width;
   gui.shownHeight = height;
 
-  std::array<std::uint32_t, 16> colours{};
-  for (int c = 0; c < 16; ++c) {
-    const std::uint32_t rgb = display::paletteRgb(c);
-    colours[static_cast<std::size_t>(c)] =
-        lib.SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  const SDL_Rect source{0, 0, width, height};
-  if (lib.SDL_LockTexture(gui.texture, &source, &pixels, &pitch) == 0) {
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* in = frame + static_cast<std::size_t>(y) * display::kMaxWidth;
-      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < width; ++x) out[x] = colours[in[x] & 15];
+  if (whole || !gui.windowKeepsPixels) {
+    lib.SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
+    lib.SDL_RenderClear(gui.renderer);
+    const SDL_Rect all{0, 0, box.width, box.height}, target{box.x, box.y, box.width, box.height};
+    lib.SDL_RenderCopy(gui.renderer, picture, &all, &target);
+  } else {
+    for (const SDL_Rect& a : areas) {
+      const SDL_Rect target{box.x + a.x, box.y + a.y, a.w, a.h};
+      lib.SDL_RenderCopy(gui.renderer, picture, &a, &target);
     }
-    lib.SDL_UnlockTexture(gui.texture);
   }
-  compose(currentLetterbox(), source);
   lib.SDL_RenderPresent(gui.renderer);
   gui.lastPresent = SteadyClock::now();
   gui.framePending = false;
@@ -461,14 +467,12 @@ void wait(double seconds) {
 }
 
 void closeWindow() {
-  if (gui.enlarged) lib.SDL_DestroyTexture(gui.enlarged);
-  if (gui.texture) lib.SDL_DestroyTexture(gui.texture);
+  if (gui.picture) lib.SDL_DestroyTexture(gui.picture);
   if (gui.renderer) lib.SDL_DestroyRenderer(gui.renderer);
   if (gui.window) lib.SDL_DestroyWindow(gui.window);
   if (gui.pixelFormat) lib.SDL_FreeFormat(gui.pixelFormat);
-  gui.enlarged = nullptr;
-  gui.enlargedFactor = 0;
-  gui.texture = nullptr;
+  gui.picture = nullptr;
+  gui.pictureBox = Letterbox{};
   gui.renderer = nullptr;
   gui.window = nullptr;
   gui.pixelFormat = nullptr;
@@ -625,16 +629,14 @@ bool start() {
   lib.SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
   gui.renderer = lib.SDL_CreateRenderer(gui.window, -1, 0);
   gui.pixelFormat = lib.SDL_AllocFormat(texturePixelFormat());
-  if (gui.renderer && gui.pixelFormat)
-    gui.texture = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING,
-                                    display::kMaxWidth, display::kMaxHeight);
-  if (!gui.texture) {
+  bool remade = false;
+  if (!gui.renderer || !gui.pixelFormat || !pictureFor(currentLetterbox(), remade)) {
     fail("cannot draw into the window");
     closeWindow();
     return false;
   }
-  lib.SDL_SetTextureBlendMode(gui.texture, SDL_BLENDMODE_NONE);
-  lib.SDL_SetTextureScaleMode(gui.texture, SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  gui.windowKeepsPixels = lib.SDL_GetRendererInfo(gui.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   lib.SDL_StartTextInput();
   updateFrameInterval();
 
@@ -663,6 +665,17 @@ bool start() {
   b.showWindow = showWindow;
   useBackend(std::move(b));
   return true;
+}
+
+bool readWindow(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  if (!gui.open) return false;
+  lib.SDL_GetRendererOutputSize(gui.renderer, &width, &height);
+  pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  return lib.SDL_RenderReadPixels(gui.renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+}
+
+void resizeWindow(int width, int height) {
+  if (gui.open) lib.SDL_SetWindowSize(gui.window, width, height);
 }
 
 }  // namespace platform::sdl

@@ -12,7 +12,7 @@ namespace platform::sdl {
   X(SDL_AllocFormat) X(SDL_CloseAudioDevice) X(SDL_CreateRenderer) X(SDL_CreateTexture)               \
   X(SDL_CreateWindow) X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow)               \
   X(SDL_FlushEvent) X(SDL_FlushEvents) X(SDL_FreeFormat) X(SDL_GetCurrentDisplayMode)                 \
-  X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetQueuedAudioSize) X(SDL_GetRendererOutputSize) \
+  X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetQueuedAudioSize) X(SDL_GetRendererInfo) X(SDL_GetRendererOutputSize) \
   X(SDL_GetWindowDisplayIndex) X(SDL_GetWindowFlags) X(SDL_GetWindowPixelFormat) X(SDL_GetWindowSize) \
   X(SDL_HideWindow) X(SDL_Init) X(SDL_InitSubSystem) X(SDL_LockTexture) X(SDL_MapRGBA)                \
   X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PeepEvents) X(SDL_PumpEvents)                  \
@@ -20,7 +20,7 @@ namespace platform::sdl {
   X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetClipRect)             \
   X(SDL_RenderTargetSupported) X(SDL_RestoreWindow) X(SDL_SetHint) X(SDL_SetRenderDrawColor)          \
   X(SDL_SetRenderTarget) X(SDL_SetTextureBlendMode) X(SDL_SetTextureScaleMode)                        \
-  X(SDL_SetWindowFullscreen) X(SDL_SetWindowMinimumSize) X(SDL_ShowCursor) X(SDL_ShowWindow)          \
+  X(SDL_SetWindowFullscreen) X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_ShowCursor) X(SDL_ShowWindow)          \
   X(SDL_StartTextInput) X(SDL_UnlockTexture) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)             \
   X(SDL_WarpMouseInWindow) X(SDL_getenv)
 

@@ -1,0 +1,143 @@
+// The screen scaled into the window's picture a rectangle at a time, each pixel a function of the frame alone.
+#include "platform/sdl/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::sdl {
+namespace {
+
+// Each 8-bit channel of a 32-bit pixel mixed on its own, q with weight w of 256.
+inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, unsigned w) {
+  if (w == 0 || p == q) return p;
+  const unsigned v = 256 - w;
+  const std::uint32_t lanes02 = (((p & 0xFF00FFu) * v + (q & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t lanes13 = (((p >> 8) & 0xFF00FFu) * v + ((q >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
+  return lanes02 | lanes13;
+}
+
+// First and last output pixel that reads screen pixels first..last; last < first when none does.
+void outputRange(const Axis& a, int first, int last, int& outFirst, int& outLast) {
+  const int n = static_cast<int>(a.from.size());
+  outFirst = 0;
+  while (outFirst < n && std::max(a.from[outFirst], a.to[outFirst]) < first) ++outFirst;
+  outLast = n - 1;
+  while (outLast >= 0 && std::min(a.from[outLast], a.to[outLast]) > last) --outLast;
+}
+
+}  // namespace
+
+std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* before, int width, int height, int pitch) {
+  std::vector<Rect> rects;
+  Rect cur;
+  long used = 0;  // changed-row spans inside cur, so a merge is refused once it would mostly cover unchanged pixels
+  auto close = [&] {
+    if (cur.h > 0) rects.push_back(cur);
+    cur = Rect{};
+    used = 0;
+  };
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* a = now + static_cast<std::ptrdiff_t>(y) * pitch;
+    const std::uint8_t* b = before + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+      close();
+      continue;
+    }
+    int x0 = 0, x1 = width - 1;
+    while (a[x0] == b[x0]) ++x0;
+    while (a[x1] == b[x1]) --x1;
+    const int span = x1 - x0 + 1;
+    if (cur.h > 0) {
+      const int mx0 = std::min(cur.x, x0), mx1 = std::max(cur.x + cur.w - 1, x1);
+      const long merged = static_cast<long>(mx1 - mx0 + 1) * (cur.h + 1);
+      // A wide row next to a narrow strip (a crosshair's two lines) makes rectangles of their own.
+      if (2 * merged <= 3 * (used + span) + 4096) {
+        cur.x = mx0;
+        cur.w = mx1 - mx0 + 1;
+        ++cur.h;
+        used += span;
+        continue;
+      }
+      close();
+    }
+    cur = Rect{x0, y, span, 1};
+    used = span;
+  }
+  close();
+  // Very many pieces (a changing pattern) cost more calls than they save: one rectangle round them.
+  if (rects.size() > 48) {
+    Rect all = rects.front();
+    int right = all.x + all.w, bottom = all.y + all.h;
+    for (const Rect& r : rects) {
+      all.x = std::min(all.x, r.x);
+      right = std::max(right, r.x + r.w);
+      bottom = std::max(bottom, r.y + r.h);
+    }
+    all.w = right - all.x;
+    all.h = bottom - all.y;
+    rects.assign(1, all);
+  }
+  return rects;
+}
+
+Axis scaleAxis(int screenSize, int pictureSize, int wholeFactor, bool smooth) {
+  Axis a;
+  const auto n = static_cast<std::size_t>(std::max(0, pictureSize));
+  a.from.resize(n);
+  a.to.resize(n);
+  a.toWeight.assign(n, 0);
+  const int factor = std::max(1, wholeFactor);
+  const int enlarged = screenSize * factor;
+  for (int j = 0; j < pictureSize; ++j) {
+    if (!smooth) {
+      a.from[j] = a.to[j] = std::min(j / factor, screenSize - 1);
+      continue;
+    }
+    // The centre of output pixel j in the enlarged screen, between the centres of two of its pixels.
+    const double u = std::clamp((j + 0.5) * enlarged / pictureSize - 0.5, 0.0, enlarged - 1.0);
+    const int i0 = static_cast<int>(u), i1 = std::min(i0 + 1, enlarged - 1);
+    a.from[j] = i0 / factor;
+    a.to[j] = i1 / factor;
+    if (a.to[j] != a.from[j]) a.toWeight[j] = static_cast<int>(std::lround((u - i0) * 256));
+  }
+  return a;
+}
+
+Picture makePicture(const Letterbox& box) {
+  Picture p;
+  p.width = box.width;
+  p.height = box.height;
+  p.x = scaleAxis(box.screenWidth, box.width, box.wholeFactor, box.smooth);
+  p.y = scaleAxis(box.screenHeight, box.height, box.wholeFactor, box.smooth);
+  return p;
+}
+
+Rect pictureRect(const Picture& picture, const Rect& screen) {
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  outputRange(picture.x, screen.x, screen.x + screen.w - 1, x0, x1);
+  outputRange(picture.y, screen.y, screen.y + screen.h - 1, y0, y1);
+  if (x1 < x0 || y1 < y0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, const std::uint32_t colours[16],
+           const Rect& area, std::uint32_t* out, int outPitch) {
+  const Axis& ax = picture.x;
+  for (int j = 0; j < area.h; ++j) {
+    const int py = area.y + j;
+    const std::uint8_t* rowA = frame + static_cast<std::ptrdiff_t>(picture.y.from[py]) * framePitch;
+    const std::uint8_t* rowB = frame + static_cast<std::ptrdiff_t>(picture.y.to[py]) * framePitch;
+    const unsigned wy = static_cast<unsigned>(picture.y.toWeight[py]);
+    std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
+    for (int i = 0; i < area.w; ++i) {
+      const int px = area.x + i;
+      const int a = ax.from[px], b = ax.to[px];
+      const unsigned wx = static_cast<unsigned>(ax.toWeight[px]);
+      const std::uint32_t top = mix(colours[rowA[a] & 15], colours[rowA[b] & 15], wx);
+      o[i] = wy == 0 ? top : mix(top, mix(colours[rowB[a] & 15], colours[rowB[b] & 15], wx), wy);
+    }
+  }
+}
+
+}  // namespace platform::sdl
