@@ -84,6 +84,8 @@ void moveMouseTo(int x, int y) {
 
 void pressKey(const std::string& key) { gKeyboard.queue.push_back(key); }
 
+void turnWheel(int steps) { gMouse.wheelPending += steps; }
+
 void pressFunctionKey(int n) {
   if (n < 1 || n > 10) return;
   const std::string& text = gKeyboard.functionKeys[n];
@@ -125,12 +127,18 @@ void read(int& x, int& y, int& buttons, Poll poll) {
   auto& m = devices::mouse();
   const int bx = m.x, by = m.y, bb = m.buttons;
   devices::pumpFor(Device::Mouse, poll);
-  if (m.x == bx && m.y == by && m.buttons == bb && backend().idle) backend().idle();
+  if (m.x == bx && m.y == by && m.buttons == bb && m.wheelPending == 0 && backend().idle) backend().idle();
   x = m.x;
   y = m.y;
   buttons = m.buttons;
+  // As a wheel mouse driver counts: what one read does not look at is gone with the next.
+  m.wheelRead = m.wheelPending;
+  m.wheelPending = 0;
   record::mouseRead(x, y, buttons);
+  record::wheelRead(m.wheelRead);
 }
+
+int wheel() { return devices::mouse().wheelRead; }
 
 int lastButtons() {
   // A backend may hand a button change over on a keyboard poll: this is where the program sees it.

@@ -11,6 +11,9 @@ struct MouseState {
   int minX = 0, maxX = 639, minY = 0, maxY = 479;
   int shape = 0;
   bool moved = false;  // moved since the program last read it
+  // The wheel: steps turned since the last read (away from the user positive), and what the last
+  // read took of them.
+  int wheelPending = 0, wheelRead = 0;
 };
 
 struct KeyboardState {
@@ -26,6 +29,8 @@ KeyboardState& keyboard();
 void moveMouseTo(int x, int y);
 // Queues a key as the keyboard delivers it (function keys expand to their programmed text).
 void pressKey(const std::string& key);
+// The wheel turned by `steps` notches: positive away from the user (up), negative towards.
+void turnWheel(int steps);
 void pressFunctionKey(int n);
 
 // Whether the read being pumped is a look in passing (platform/poll.h).

@@ -10,6 +10,9 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 // Reset and detect; false when no driver answers.
 bool reset();
 void read(int& x, int& y, int& buttons, Poll poll = Poll::UsersTurn);
+// The wheel's notches the last read() took: positive away from the user (up), negative towards,
+// 0 when it did not turn.  The DOS mouse had no wheel: only the command loop looks.
+int wheel();
 // The buttons as the last read found them, without asking the driver again.
 int lastButtons();
 void setPosition(int x, int y);

@@ -219,6 +219,18 @@ void mouseRead(int x, int y, int buttons) {
   buttonChanges(buttons);
 }
 
+void wheelRead(int steps) {
+  if (!active()) return;
+  for (; steps > 0; --steps) {
+    beforeEvent();
+    line("wheel up");
+  }
+  for (; steps < 0; ++steps) {
+    beforeEvent();
+    line("wheel down");
+  }
+}
+
 void buttonsSeen(int buttons) {
   if (active()) buttonChanges(buttons);
 }

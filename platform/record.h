@@ -19,6 +19,7 @@ void stop();
 // handed; the recorder keeps what a replay of its file would have handed so far and writes only the
 // differences, so the program's own pointer moves are never written as the user's.
 void mouseRead(int x, int y, int buttons);
+void wheelRead(int steps);                     // the wheel's notches a mouse read took
 void buttonsSeen(int buttons);                 // mouse::lastButtons, which reads no driver
 void pointerPlaced(int x, int y);              // mouse::setPosition, after the driver's limits
 void limitsChanged(int minX, int maxX, int minY, int maxY);

@@ -20,6 +20,7 @@
 #include "ui/pointertool.h"
 #include "ui/pulldown.h"
 #include "ui/sidemenu.h"
+#include "ui/viewcommands.h"
 
 namespace commands {
 namespace {
@@ -50,29 +51,47 @@ void blankScreen() {
 
 bool chainInProgress() { return pointerTool().inProgress && pointerTool().inProgress(); }
 
+// Where a line chain in progress stands, in world units, so that a view change can take it up again.
+struct ChainAnchor {
+  bool inProgress;
+  float worldX, worldY;
+};
+
+ChainAnchor chainAnchor() {
+  return {chainInProgress(), view::screenToWorldX(input::pointer.anchorX), view::screenToWorldY(input::pointer.anchorY)};
+}
+
+// Only a chain the view change's repaint ended is begun again: one that is still open (ZA with
+// nothing to fit, ZL with no view before) would take the click as a zero-length segment.
+void takeUpChain(const ChainAnchor& a) {
+  if (!a.inProgress || chainInProgress() || settings.clickKind == 3) return;
+  input::pointer.snapPointX = view::worldToScreenX(a.worldX);
+  input::pointer.snapPointY = view::worldToScreenY(a.worldY);
+  settings.buttonState = 1;
+}
+
+// The mouse wheel zooms about the pointer; a chain in progress goes on in the new view.
+void wheelZoom(int notches) {
+  const ChainAnchor anchor = chainAnchor();
+  if (view::wheelZoom(notches, settings.cursorX, settings.cursorY)) takeUpChain(anchor);
+  input::updateReadout();
+  idleTimerStart = platform::clock::secondsSinceMidnight();
+}
+
 // A key typed at the command line, or the quit command for the window's close request.
 void commandLineKey(const std::string& rawKey) {
-  auto& s = settings;
   // "?" is no code's first character: before a code it asks for the help page.
   if (rawKey == "?" && commandBuffer.empty()) {
     if (help::showHelpPage()) commandLineKey("QU");
     return;
   }
-  const bool inProgress = chainInProgress();
-  const float anchorWorldX = view::screenToWorldX(input::pointer.anchorX);
-  const float anchorWorldY = view::screenToWorldY(input::pointer.anchorY);
+  const ChainAnchor anchor = chainAnchor();
   forgetLastRunCode();
   dispatch(rawKey.size() == 1 ? numbertext::upperCase(rawKey) : rawKey);
   if (rawKey == "\x1b") input::pointer.typedPointPending = db::kFalse;
   input::updateReadout();
-  // Only a chain the view command's repaint ended is begun again: one that is still open (ZA
-  // with nothing to fit, ZL with no view before) would take the click as a zero-length segment.
   const Command* ran = findCommand(lastRunCode());
-  if (inProgress && !chainInProgress() && s.clickKind != 3 && ran && ran->viewChange) {
-    input::pointer.snapPointX = view::worldToScreenX(anchorWorldX);
-    input::pointer.snapPointY = view::worldToScreenY(anchorWorldY);
-    s.buttonState = 1;
-  }
+  if (ran && ran->viewChange) takeUpChain(anchor);
   if (commandBuffer.size() > 1) commandBuffer.clear();
   input::showEnterCommand();
   idleTimerStart = platform::clock::secondsSinceMidnight();
@@ -156,6 +175,11 @@ void displayStartup(const std::string& code, bool withTitle) {
     while (s.buttonState == 0) {
       input::readPointer();
       input::updateReadout();
+      // A notch that comes with a press is dropped: the repaint would lose the press.
+      if (const int notches = platform::mouse::wheel(); notches != 0 && s.buttonState == 0) {
+        wheelZoom(notches);
+        if (s.buttonState != 0) break;
+      }
       const std::string rawKey = input::takeCloseRequest() ? std::string("QU") : input::readKey();
       if (s.buttonState & 2) {
         s.clickKind = 3;

@@ -73,6 +73,26 @@ void zoomByFactor(bool in, const std::string& code) {
 
 }  // namespace
 
+bool wheelZoom(int notches, int x, int y) {
+  auto& s = settings;
+  if (notches == 0) return false;
+  const float px = static_cast<float>(x), py = static_cast<float>(y);
+  const float worldX = screenToWorldX(px), worldY = screenToWorldY(py);
+  saveView();
+  for (int n = notches; n != 0; n += n > 0 ? -1 : 1) s.zoom = n > 0 ? s.zoom / 0.7f : s.zoom * 0.7f;
+  s.offsetX = px / s.zoom - worldX;
+  s.offsetY = py / s.zoom - worldY;
+  const std::string code = notches > 0 ? "ZI" : "ZO";
+  if (!withinPixelRange(computeExtents(code))) {
+    restoreView();
+    input::beepShort();
+    input::flashMessage(10, s.commandLineY + 8, "Zoom factor to large", 14, 1);
+    return false;
+  }
+  menus::regenerateScreen(code);
+  return true;
+}
+
 void zoomAllFit(const std::string& code) {
   auto& s = settings;
   d::text(10, s.commandLineY + 33, "Checking size", 15);

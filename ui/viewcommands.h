@@ -18,4 +18,10 @@ void pan();         // PA
 void redraw();      // RD
 void regen();       // RG
 
+// The mouse wheel at the command line: each notch away from the user zooms in, each towards it
+// zooms out, by ZI's and ZO's factor, keeping the drawing under the pointer at (x, y) where it is.
+// A view beyond the pixel range is refused as ZI refuses it (beep, "Zoom factor to large"), with
+// nothing cancelled; returns whether the view changed and was repainted.
+bool wheelZoom(int notches, int x, int y);
+
 }  // namespace view

@@ -156,6 +156,11 @@ bool parseEvents(const std::string& text, std::vector<Event>& events, std::strin
       events.push_back(e);
       e.kind = Event::Kind::Release;
       events.push_back(e);
+    } else if (word == "wheel") {
+      if (a.size() != 1 || (a[0] != "up" && a[0] != "down")) return fail("expected wheel up or wheel down");
+      e.kind = Event::Kind::Wheel;
+      e.wheel = a[0] == "up" ? 1 : -1;
+      events.push_back(e);
     } else if (word == "type") {
       if (rest.empty()) return fail("nothing to type");
       for (char c : rest) {

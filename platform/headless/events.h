@@ -6,11 +6,12 @@
 namespace platform::headless {
 
 struct Event {
-  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal, Clock, Waited, Settle };
+  enum class Kind { Move, Press, Release, Key, Ctrl, Close, Wait, Screenshot, Dump, Texts, Signal, Clock, Waited, Settle, Wheel };
   Kind kind;
   int line = 0;       // line of the events file, for messages
   int x = 0, y = 0;   // Move
   int button = 0;     // Press, Release: 1 left, 2 right, 4 middle
+  int wheel = 0;      // Wheel: 1 up (away from the user), -1 down
   std::string key;    // Key: the key as the keyboard delivers it ("" for a function key)
   int functionKey = 0;  // Key: 1..10 for F1..F10
   bool down = false;  // Ctrl

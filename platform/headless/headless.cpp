@@ -173,6 +173,9 @@ void pump(Device device) {
     } else if (e.kind == Event::Kind::Press) {
       m.buttons |= e.button;
       taken = true;
+    } else if (e.kind == Event::Kind::Wheel) {
+      devices::turnWheel(e.wheel);
+      taken = true;
     } else if (e.kind == Event::Kind::Release) {
       m.buttons &= ~e.button;
       taken = true;

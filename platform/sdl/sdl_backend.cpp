@@ -76,6 +76,13 @@ struct Gui {
   bool cursorHidden = false;
   unsigned closeRequests = 0;          // close requests seen, so a timed wait can end on one
   SteadyClock::time_point lastHostPump{};
+
+  // Full screen: asked of the window manager first, then checked; without one the window is made
+  // the size of the screen by hand.
+  enum class Full { Windowed, Asked, ByManager, ByHand } full = Full::Windowed;
+  SDL_Rect windowed{0, 0, 0, 0};       // the window's place before full screen
+  SteadyClock::time_point fullAskedAt{};
+  bool fullCheckDue = false;           // whether the window really covers the screen is still to see
 };
 
 Gui gui;
@@ -273,10 +280,93 @@ int keypadScanCode(SDL_Scancode code) {
   }
 }
 
+// How long a window manager may take to give the window the whole screen.
+constexpr auto kFullScreenSettle = std::chrono::milliseconds(400);
+
+SDL_Rect screenBounds() {
+  SDL_Rect r{0, 0, 0, 0};
+  const int index = std::max(0, lib.SDL_GetWindowDisplayIndex(gui.window));
+  if (lib.SDL_GetDisplayBounds(index, &r) != 0) r = {0, 0, 0, 0};
+  return r;
+}
+
+// Where the window's inside really is on the screen.  SDL takes full screen for granted once it has
+// asked, and without a window manager nobody grants it: only the X server knows better.  Putting
+// the pointer at a point of the window and asking the server where that is tells it.
+SDL_Point realWindowOrigin() {
+  int w = 0, h = 0, x = 0, y = 0, gx = 0, gy = 0;
+  lib.SDL_GetWindowSize(gui.window, &w, &h);
+  lib.SDL_GetMouseState(&x, &y);
+  x = std::clamp(x, 0, std::max(0, w - 1));
+  y = std::clamp(y, 0, std::max(0, h - 1));
+  lib.SDL_WarpMouseInWindow(gui.window, x, y);
+  lib.SDL_PumpEvents();
+  lib.SDL_FlushEvent(SDL_MOUSEMOTION);
+  lib.SDL_GetGlobalMouseState(&gx, &gy);
+  return {gx - x, gy - y};
+}
+
+void restoreWindowedPlace() {
+  lib.SDL_SetWindowBordered(gui.window, SDL_TRUE);
+  lib.SDL_SetWindowSize(gui.window, gui.windowed.w, gui.windowed.h);
+  lib.SDL_SetWindowPosition(gui.window, gui.windowed.x, gui.windowed.y);
+}
+
 void toggleFullScreen() {
-  const bool full = (lib.SDL_GetWindowFlags(gui.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  lib.SDL_SetWindowFullscreen(gui.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   gui.windowStale = true;
+  switch (gui.full) {
+    case Gui::Full::Windowed:
+      lib.SDL_GetWindowPosition(gui.window, &gui.windowed.x, &gui.windowed.y);
+      lib.SDL_GetWindowSize(gui.window, &gui.windowed.w, &gui.windowed.h);
+      lib.SDL_SetWindowFullscreen(gui.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      gui.full = Gui::Full::Asked;
+      gui.fullAskedAt = SteadyClock::now();
+      gui.fullCheckDue = true;
+      return;
+    case Gui::Full::Asked:
+    case Gui::Full::ByManager:
+      lib.SDL_SetWindowFullscreen(gui.window, 0);
+      restoreWindowedPlace();
+      break;
+    case Gui::Full::ByHand:
+      restoreWindowedPlace();
+      break;
+  }
+  gui.full = Gui::Full::Windowed;
+  gui.fullCheckDue = false;
+}
+
+// A while after full screen was asked for: kept when the window really covers the screen; else,
+// with no window manager to grant it, the window is put over the whole screen itself, and when
+// even that does not take, it stays the window it was.
+void checkFullScreen() {
+  if (!gui.fullCheckDue || SteadyClock::now() - gui.fullAskedAt < kFullScreenSettle) return;
+  gui.fullCheckDue = false;
+  const SDL_Rect screen = screenBounds();
+  const SDL_Point origin = realWindowOrigin();
+  int w = 0, h = 0;
+  lib.SDL_GetWindowSize(gui.window, &w, &h);
+  const bool covers = origin.x == screen.x && origin.y == screen.y && w == screen.w && h == screen.h;
+  gui.windowStale = true;
+  if (gui.full == Gui::Full::Asked) {
+    if (covers) {
+      gui.full = Gui::Full::ByManager;
+      return;
+    }
+    lib.SDL_SetWindowFullscreen(gui.window, 0);
+    lib.SDL_SetWindowBordered(gui.window, SDL_FALSE);
+    lib.SDL_SetWindowPosition(gui.window, screen.x, screen.y);
+    lib.SDL_SetWindowSize(gui.window, screen.w, screen.h);
+    gui.full = Gui::Full::ByHand;
+    gui.fullAskedAt = SteadyClock::now();
+    gui.fullCheckDue = true;  // checked as the manager's answer was
+    return;
+  }
+  if (!covers) {
+    restoreWindowedPlace();
+    gui.full = Gui::Full::Windowed;
+    std::fprintf(stderr, "korvane: the window could not be given the whole screen; it stays as it was\n");
+  }
 }
 
 // Keys that come without text.  Printable characters arrive separately as text input, which
@@ -381,6 +471,13 @@ void handle(const SDL_Event& e) {
       gui.inputSinceIdle = true;
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      // Away from the user is up whichever way the desktop turns the scrolling.
+      const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (y != 0) devices::turnWheel(y);
+      gui.inputSinceIdle = true;
+      break;
+    }
     case SDL_KEYDOWN:
       devices::keyboard().ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
       keyDown(e.key);
@@ -432,6 +529,7 @@ void pump(Device device) {
   if (!gui.open) return;
   followProgramPointer();
   drainEvents();
+  checkFullScreen();
   gui.buttons.handOver(device);
   presentIfDue();
 }

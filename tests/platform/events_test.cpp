@@ -92,6 +92,20 @@ TEST(Events, SettleIsOneWordEventOfItsOwn) {
   }
 }
 
+TEST(Events, WheelTurnsUpOrDownOneNotch) {
+  const Parsed p = parse("wheel up\n wheel down\n");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.events.size(), 2u);
+  EXPECT_EQ(p.events[0].kind, Event::Kind::Wheel);
+  EXPECT_EQ(p.events[0].wheel, 1);
+  EXPECT_EQ(p.events[1].wheel, -1);
+  for (const char* line : {"wheel", "wheel left", "wheel up 2", "wheel Up", "wheel 1"}) {
+    const Parsed bad = parse(std::string("key Enter\n") + line + "\n");
+    EXPECT_FALSE(bad.ok) << line;
+    EXPECT_NE(bad.error.find("events line 2:"), std::string::npos) << line << " -> " << bad.error;
+  }
+}
+
 TEST(Events, AnUnboundedWaitIsRefusedBeforeTheProgramStarts) {
   for (const char* events : {"key Enter\nwait inf\n", "key Enter\nwait 1e308\n"}) {
     replay::Session s;

@@ -510,6 +510,10 @@ TEST(RecordedReplay, GivesTheSameDrawingAndScreen) {
        {"lines"}, "wait 1000"},
       {"a termination signal ends it", "key Enter\n" + click(100, 200) + click(200, 220) + "wait 2\nsignal TERM\n",
        {"lines"}, "signal TERM"},
+      {"the mouse wheel, in and out about the pointer, with a chain going on",
+       "key Enter\n" + click(100, 200) + click(300, 250) + move(350, 200) + "wheel up\nwheel up\n" + click(400, 100) +
+           move(200, 300) + "wheel down\n" + kPark,
+       {"lines"}, "wheel up"},
       {"QU and its answers end it", "key Enter\n" + click(100, 200) + click(200, 220) + "type QU\ntype n\ntype q\n",
        {"lines"}, "type QUnq"},
   };
