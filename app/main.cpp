@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "app/convert.h"
 #include "app/dump.h"
 #include "app/startup.h"
 #include "core/version.h"
@@ -34,7 +35,9 @@ const char* kUsage =
     "usage: korvane [--headless] [--events FILE] [--screenshot FILE.png] [--dump FILE.json]\n"
     "               [--record FILE] [--ems-pages N] [--no-ems] [--no-mouse] [--adapter N]\n"
     "               [--fail-writes CODE] [DIR | DRAWING]\n"
-    "       korvane --commands [DIR]\n";
+    "       korvane --commands [DIR]\n"
+    "       korvane convert [--to dxf|pdf|svg|plt|png|dwg] [--out DIR | -o FILE] [-j N] FILE...\n"
+    "       korvane info [--json] FILE\n";
 
 const char* kHelp =
     "Korvane: a two-dimensional drafting program.  DIR is the start directory (default: the current one);\n"
@@ -53,7 +56,10 @@ const char* kHelp =
     "  --commands            print every command code with its title, as the menus group them, and the\n"
     "                        keys (the function keys as DIR's config.fil binds them)\n"
     "  --help                this text\n"
-    "  --version             the version\n";
+    "  --version             the version\n"
+    "\n"
+    "korvane convert converts drawing, DXF and HP-GL files without a window, and korvane info says what\n"
+    "one holds (see korvane convert --help and korvane info --help).\n";
 
 std::string executableDirectory() {
   char buf[PATH_MAX];
@@ -91,6 +97,8 @@ bool parseInt(const char* s, int& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "convert") == 0) return app::convertTool(argc, argv, findDataDirectory());
+  if (argc > 1 && std::strcmp(argv[1], "info") == 0) return app::infoTool(argc, argv, findDataDirectory());
   bool headless = false, noMouse = false, ems = true, listCommands = false;
   int emsPages = 256, adapter = 9, failWrites = 0;
   std::string eventsPath, screenshotPath, dumpPath, recordPath, directory;

@@ -17,7 +17,8 @@ file(GLOB_RECURSE WEB_PROGRAM_SOURCES CONFIGURE_DEPENDS
   core/*.cpp input/*.cpp edit/*.cpp ui/*.cpp draw/*.cpp text/*.cpp dimension/*.cpp blocks/*.cpp formats/*.cpp files/*.cpp
   tools/*.cpp app/*.cpp)
 # cairo is not at hand either: PDF and SVG pages come from formats/plotpdf_web.cpp.
-list(FILTER WEB_PROGRAM_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/tools/fonttool/|/formats/plotpdf_cairo\\.cpp$")
+# The convert and info tools belong to the native program's command line only.
+list(FILTER WEB_PROGRAM_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/app/convert\\.cpp$|/app/info\\.cpp$|/app/batch\\.cpp$|/tools/fonttool/|/formats/plotpdf_cairo\\.cpp$")
 
 add_executable(korvane ${WEB_PLATFORM_SOURCES} ${WEB_PROGRAM_SOURCES})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR})
