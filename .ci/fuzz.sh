@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Short fuzz run of the readers of outside files: clang build in its own directory; the drawing readers
-# for SECONDS (default 60) over intact seed files, the block, plot and DXF readers for a third of that each.
+# for SECONDS (default 60) over intact seed files, the block, plot, DXF and text readers for a third of that each.
 # usage: .ci/fuzz.sh [SECONDS]
 # Exits non-zero when the fuzzer finds a crash; the crashing input is kept in the build directory.
 set -uo pipefail
@@ -32,7 +32,9 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null || exit 1
 readers=()
 for r in block plot dxf; do [ -f "$root/fuzz/fuzz_${r}_reader.cpp" ] && readers+=("fuzz_${r}_reader"); done
-cmake --build "$build" -j"$(nproc)" --target fuzz_drawing_reader fuzz_make_seeds "${readers[@]}" >/dev/null || exit 1
+texts=()
+[ -f "$root/fuzz/fuzz_text_readers.cpp" ] && texts=(fuzz_text_readers)
+cmake --build "$build" -j"$(nproc)" --target fuzz_drawing_reader fuzz_make_seeds "${readers[@]}" "${texts[@]}" >/dev/null || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -72,4 +74,25 @@ for target in "${readers[@]}"; do
     exit 1
   fi
 done
+# The readers of typed and written text: the first byte of an input picks the reader (0 config.fil,
+# 1 events, 2 script, 3 point data, 4 a typed entry), the second the typed entry's flags.
+if [ ${#texts[@]} -gt 0 ]; then
+  mkdir -p "$work/text-seeds" "$work/text-corpus"
+  { printf '\000\000'; cat "$root/data/config.fil"; } >"$work/text-seeds/config"
+  printf '\001\000key Enter\nclick left 100 200\ntype 1e39,0\nwait 0.5\nkey Esc\n' >"$work/text-seeds/events"
+  printf '\002\000T\r\nOUT.TXT\r\nNAME?\r\n*IF SMITH goto :END\r\n*POINT 2\r\nA\r\nB\r\n:END\r\n' >"$work/text-seeds/script"
+  printf '\003\000OR100,50\nLI 0,0,10,10\nCI 5,5,1e39\nPO 0,0,10,4\n' >"$work/text-seeds/pointdata"
+  printf "\\004\\000-2'6,30D" >"$work/text-seeds/typed"
+  printf '\004\0011e38,1/2' >"$work/text-seeds/typed-arrow"
+  echo "fuzz.sh: fuzzing the text readers for $((seconds / 3)) s"
+  "$build/fuzz/fuzz_text_readers" -max_total_time=$((seconds / 3)) -max_len=4000 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/" "$work/text-corpus" "$work/text-seeds" >"$work/text-log" 2>&1
+  status=$?
+  grep -E '^stat::number_of_executed_units' "$work/text-log"
+  if [ $status -ne 0 ]; then
+    tail -n 60 "$work/text-log"
+    echo "fuzz.sh: the fuzzer found a crash in the text readers (exit $status); input kept in $build/fuzz-artifacts/" >&2
+    exit 1
+  fi
+fi
 echo "fuzz.sh: no crash"
