@@ -343,6 +343,11 @@ void runScript(const std::string& name, const std::string& code) {
     entered.clear();
     // Esc, or Enter with no name: nothing is recorded.
     if (!input::readText("Enter output file name ", entered) || trimmed(entered).empty()) return;
+    // A directory alone ("\\", "SUB\\") names no file: recorded, it would be ".DO" in that directory.
+    if (const auto slash = entered.find_last_of("\\/"); slash != std::string::npos && slash + 1 == entered.size()) {
+      nameError("Illegal letter (use A-Z 0-9)");
+      return;
+    }
   }
   const std::string file = scriptFileName(entered, code);
   if (isScriptName(file) && platform::files::exists(file)) {

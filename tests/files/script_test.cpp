@@ -351,6 +351,20 @@ TEST(Recording, AFileThatWasThereIsReplacedOnlyWhenTheAnswerSaysSo) {
   EXPECT_EQ(s.readFile("SCRIPT/REC.DO"), recorded);
 }
 
+// A directory alone names no file at DO: it recorded into ".DO" there, the host's root for "\\".
+TEST(Recording, ADirectoryAloneIsNoNameAtDataOut) {
+  Session s;
+  std::filesystem::create_directories(s.path("SCRIPT"));
+  const auto r = s.run("key Enter\ntype DO\ntype SCRIPT\\\nkey Enter\n" + replay::texts(s, "t.json") +
+                       "key Space\ntype ZA\n" + kPark);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto texts = replay::readTexts(s.path("t.json"));
+  EXPECT_TRUE(hasText(texts, 10, 428, 14, "Illegal letter (use A-Z 0-9)"));
+  for (const auto& t : texts) EXPECT_EQ(t.text.find("Locate orgin point"), std::string::npos) << "no recording";
+  EXPECT_FALSE(s.exists("SCRIPT/.DO"));
+  EXPECT_EQ(r.dump["settings"]["lastCommand"], "ZA");
+}
+
 // Without the SCRIPT directory the file cannot be made: the reason is shown and nothing waits for points.
 TEST(Recording, AFileThatCannotBeMadeIsReported) {
   Session s;
