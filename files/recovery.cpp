@@ -73,15 +73,16 @@ std::string reasonText(int code) {
 }
 
 // The run ends without asking the user: whatever is unsaved goes to the recovery files, and when
-// it cannot, the terminal hears why (the screen may be gone, and the run is over anyway).
-void keepWorkAtTheEnd(const std::string& why) {
+// it cannot, the terminal hears why (the screen may be gone, and the run is over anyway).  After an
+// end nobody asked for, it also hears where the drawing went.
+void keepWorkAtTheEnd(const std::string& why, bool sayWhereItWent) {
   noteUnsavedWork();
   if (!gUnsaved) return;
   std::string failed;
   if (const int e = writeAll(false, failed); e != platform::files::kOk) {
     std::fprintf(stderr, "korvane: %s; the unsaved drawing could not be kept: %s cannot be written (%s)\n",
                  why.c_str(), failed.c_str(), reasonText(e).c_str());
-  } else if (why != "a signal ended the run") {
+  } else if (sayWhereItWent) {
     std::fprintf(stderr, "korvane: %s; the unsaved drawing is kept in %s%s and comes back at the next start\n",
                  why.c_str(), workPrefix().c_str(), kWorkFile);
   }
@@ -92,9 +93,8 @@ void keepWorkAtTheEnd(const std::string& why) {
 // gone, the window killed: the display library then ends the process itself) still keeps the work.
 void keepWorkAtAnUnexpectedEnd() {
   if (platform::endingOnPurpose()) return;
-  keepWorkAtTheEnd("the display went away");
+  keepWorkAtTheEnd("the display went away", true);
 }
-
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void markSaved() {
 void tick() {
   noteUnsavedWork();
   if (const int sig = platform::signals::takeCaught(); sig != 0) {
-    keepWorkAtTheEnd("a signal ended the run");
+    keepWorkAtTheEnd("a signal ended the run", false);
     text::closeAndRemoveJournal();
     platform::exitProgram(128 + sig);
   }

@@ -5,7 +5,8 @@
 namespace recovery {
 
 // Handlers for SIGTERM, SIGHUP and SIGINT: with unsaved work the files are written, then the
-// program ends.
+// program ends (a write that fails is reported on stderr).  Also makes an end the program did not
+// choose (the display library ending the process when the X server goes away) keep the work.
 void installSignalHandlers();
 // Called on every pass of the main loop (and from the device polls via the platform hook): tracks
 // unsaved work and writes the files after every 5 minutes of it.
@@ -21,7 +22,8 @@ bool writeRecoveryFiles(bool beforeOutsideProgram = false);
 // QU's normal end.
 void removeRecoveryFiles();
 bool chainBackPresent();
-// Start-up with "chaiback" present: restores the drawing from the work file.
+// Start-up with "chaiback" present: restores the drawing from the work file, or says what was
+// damaged in it.  The files stay until the drawing is saved, loaded over or quit.
 void restoreSession();
 
 // The work directory as a DOS name prefix ("" or ending in "\").
