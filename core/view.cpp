@@ -28,6 +28,31 @@ void widen(const std::vector<float>& column, int first, int last, float& lo, flo
   hi = std::max(hi, *mx);
 }
 
+// Halves to even, as nearbyint rounds in the default rounding mode, for |v| below 2^51: adding and
+// taking off 1.5 * 2^52 leaves no bits below the unit.  The repaint rounds six values a line, and
+// a call into libm for each was a fifth of its time.
+inline double nearestEven(double v) {
+  constexpr double kShift = 6755399441055744.0;
+  return (v + kShift) - kShift;
+}
+
+// A mapped coordinate to its pixel, as pixelX and pixelY round it.
+inline int mappedPixel(float v) {
+  return v > -1.0e9f && v < 1.0e9f ? static_cast<int>(nearestEven(v)) : clampPixel(static_cast<double>(v));
+}
+
+// A line's colour and line type from its attribute, as db::attrColour and db::attrLineType give them.
+struct Look {
+  int colour, lineType;
+};
+inline Look lookOf(float attr) {
+  if (attr >= 0.0f && attr < 1.0e7f) {
+    const double whole = static_cast<double>(static_cast<long>(attr));  // the floor of a non-negative value
+    return {static_cast<int>(nearestEven(attr)), static_cast<int>(nearestEven((static_cast<double>(attr) - whole) * 1000.0))};
+  }
+  return {db::attrColour(attr), db::attrLineType(attr)};
+}
+
 template <typename Layer>
 int firstVisibleOrNot(const std::vector<Layer>& layer, int count) {
   for (int i = 1; i <= count; ++i)
@@ -118,23 +143,32 @@ void paintEntities() {
   const auto& s = settings;
   d::setWriteMode(d::WriteMode::Replace);
   d::setPenSize(1);
+  // The view read once; each end mapped as worldToScreenX/Y and pixelX/Y map it, in single precision.
+  const float offsetX = s.offsetX, offsetY = s.offsetY, zoom = s.zoom;
+  const auto px = [=](float x) { return mappedPixel((x + offsetX) * zoom); };
   // Inside the drawing-area viewport rows count from screen row kDrawTop.
+  const auto py = [=](float y) { return mappedPixel((y + offsetY) * zoom) - kDrawTop; };
   const auto& L = db::lines;
+  float lastAttr = -1.0f;
+  Look look = lookOf(lastAttr);
   for (int i = 1; i <= s.lineCount; ++i) {
     if (!(L.layer[i] > 0)) continue;
-    d::line(pixelX(L.x1[i]), pixelY(L.y1[i]) - kDrawTop, pixelX(L.x2[i]), pixelY(L.y2[i]) - kDrawTop, db::attrColour(L.attr[i]),
-            db::attrLineType(L.attr[i]));
+    // Neighbouring lines mostly share their attribute: its decoding is kept from one to the next.
+    if (L.attr[i] != lastAttr) {
+      lastAttr = L.attr[i];
+      look = lookOf(lastAttr);
+    }
+    d::line(px(L.x1[i]), py(L.y1[i]), px(L.x2[i]), py(L.y2[i]), look.colour, look.lineType);
   }
   if (s.textStrokeCount > 0) {
     const db::StrokeColumns t;
     for (int i = 1; i <= s.textStrokeCount; ++i)
-      if (t.layer[i] > 0)
-        d::line(pixelX(t.x1[i]), pixelY(t.y1[i]) - kDrawTop, pixelX(t.x2[i]), pixelY(t.y2[i]) - kDrawTop, 7, 0);
+      if (t.layer[i] > 0) d::line(px(t.x1[i]), py(t.y1[i]), px(t.x2[i]), py(t.y2[i]), 7, 0);
   }
   const auto& C = db::circles;
   for (int i = 1; i <= s.circleCount; ++i) {
     if (C.layer[i] <= 0) continue;
-    const int cx = pixelX(C.cx[i]), cy = pixelY(C.cy[i]) - kDrawTop;
+    const int cx = px(C.cx[i]), cy = py(C.cy[i]);
     // The radius is scaled in single precision before it is rounded, as every mapped value is.
     d::circle(cx, cy, clampPixel(static_cast<double>(C.radius[i] * s.zoom)), 7);
     d::pixel(cx, cy, 7);

@@ -128,36 +128,55 @@ void pixel(int x, int y, int colour) {
 namespace {
 
 // The pixels of one line from p on, `count` of them, a step along the major axis each time and a
-// minor step when the error runs out.  This loop is most of the cost of a repaint, and it runs
-// about a quarter slower when its few instructions straddle two 64-byte blocks of code, as the
-// code around it may happen to place it (bench/: BM_OurLines went from 2.0 to 2.5 ms with an
-// unrelated change).  As a function of its own, aligned to a block, the solid walk's loop fits
-// in the function's first block.
-template <bool kXor, bool kDashed>
-[[gnu::noinline, gnu::aligned(64)]] void walkPixels(std::uint8_t* p, int count, int major, int minor, int dMajor,
-                                                     int dMinor, std::uint8_t c, std::uint32_t dashes) {
-  int err = dMajor / 2;
+// minor step when Bresenham's error (starting at dMajor / 2, taking dMinor a step and given back
+// dMajor when it goes below zero) runs out.  That error loop costs a branch per pixel that the
+// predictor misses at every irregular minor step; instead the minor offset of pixel i is worked
+// out from its closed form, floor((i * dMinor + dMajor - 1 - dMajor / 2) / dMajor), in 32.32
+// fixed point with the reciprocal rounded up: the excess stays below 1e-4 for any line on the
+// screen, far under the 1/dMajor that could change a floor, so every pixel is Bresenham's own.
+// The loop then has no branch but its count, and nothing chained from one pixel to the next but
+// two additions.
+struct Fixed {
+  std::uint64_t start, step;  // the minor offset of pixel i is (start + i * step) >> 32
+};
+
+inline Fixed minorSteps(int dMajor, int dMinor) {
+  if (dMajor <= 0) return {0, 0};
+  const auto major = static_cast<std::uint64_t>(dMajor);
+  const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + major - 1) / major;
+  return {static_cast<std::uint64_t>(dMajor - 1 - dMajor / 2) * reciprocal, static_cast<std::uint64_t>(dMinor) * reciprocal};
+}
+
+template <bool kXor>
+inline void write(std::uint8_t* q, std::uint8_t c) {
+  *q = kXor ? static_cast<std::uint8_t>((*q ^ c) & 15) : c;
+}
+
+template <bool kXor>
+[[gnu::noinline, gnu::aligned(64)]] void walkPixels(std::uint8_t* p, int count, std::ptrdiff_t major, std::ptrdiff_t minor,
+                                                     Fixed f, std::uint8_t c) {
+  std::uint64_t acc = f.start;
   for (int i = 0; i < count; ++i) {
-    if (kDashed) {
-      // Every pixel is written, an off one with what it held: a branch on the pattern bit, mixed
-      // with the branch of the minor steps, missed often enough to make a dashed line take about
-      // 1.6 times as long as a solid one (bench/: BM_OurDashedLines against BM_OurLines).
-      const auto on = static_cast<std::uint8_t>(static_cast<std::int32_t>(dashes) >> 31);
-      if (kXor) *p = static_cast<std::uint8_t>(*p ^ (c & on));
-      else *p = static_cast<std::uint8_t>(*p ^ ((*p ^ c) & on));
-      dashes = std::rotl(dashes, 1);
-    } else if (kXor) {
-      *p = static_cast<std::uint8_t>((*p ^ c) & 15);
-    } else {
-      *p = c;
-    }
-    // A plain branch beats branch-free arithmetic here: the minor steps of a line come in a regular
-    // rhythm the predictor learns (measured against a pixel-writing floor in bench/).
+    write<kXor>(p + static_cast<std::ptrdiff_t>(acc >> 32) * minor, c);
     p += major;
-    err -= dMinor;
-    if (err < 0) {
-      err += dMajor;
-      p += minor;
+    acc += f.step;
+  }
+}
+
+// A dashed line visits only its pixels that are on: the pattern repeats every 8 steps, so each of
+// its set bits is one pass over every eighth pixel, and no pixel is read or branched on.
+template <bool kXor>
+[[gnu::noinline, gnu::aligned(64)]] void walkDashed(std::uint8_t* p, int count, std::ptrdiff_t major, std::ptrdiff_t minor,
+                                                     Fixed f, std::uint8_t c, std::uint32_t dashes) {
+  for (int first = 0; first < 8 && first < count; ++first) {
+    if (((dashes >> (31 - first)) & 1) == 0) continue;
+    std::uint64_t acc = f.start + static_cast<std::uint64_t>(first) * f.step;
+    const std::uint64_t step = 8 * f.step;
+    std::uint8_t* q = p + first * major;
+    for (int i = first; i < count; i += 8) {
+      write<kXor>(q + static_cast<std::ptrdiff_t>(acc >> 32) * minor, c);
+      q += 8 * major;
+      acc += step;
     }
   }
 }
@@ -171,11 +190,12 @@ void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phas
   std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
   const int major = dx >= dy ? stepX : stepY, minor = dx >= dy ? stepY : stepX;
   const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
-  // The pattern four times over in one word, turned so that its top bit belongs to the first
-  // pixel: one rotation per step brings up the next pixel's bit, with no shift by a count.
+  // The pattern four times over in one word, turned so that its top bit belongs to the first pixel.
   const std::uint32_t dashes =
       std::rotl(0x01010101u * static_cast<std::uint32_t>(pattern & 255), static_cast<int>(phase & 7));
-  walkPixels<kXor, kDashed>(p, dMajor + 1, major, minor, dMajor, dMinor, c, dashes);
+  const Fixed f = minorSteps(dMajor, dMinor);
+  if (kDashed) walkDashed<kXor>(p, dMajor + 1, major, minor, f, c, dashes);
+  else walkPixels<kXor>(p, dMajor + 1, major, minor, f, c);
 }
 
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
