@@ -180,3 +180,43 @@ TEST(DatabaseOps, ClearDrawingRestoresCapacities) {
   EXPECT_EQ(db::settings.referencePointY, 400.0f);
   EXPECT_EQ(db::lines.layer[12000], 1.0f);
 }
+
+namespace {
+
+// The repaint against each line drawn on its own through the public mapping and attribute decoding,
+// at rounding ties of both: the repaint's own inline rounding must give every pixel they give.
+TEST_F(ViewTest, TheRepaintMapsAndDecodesEveryLineAsPixelXYAndTheAttributeFunctionsDo) {
+  struct Case {
+    float zoom, offsetX, offsetY;
+  } views[] = {{1, 0, 0}, {2, 0.25f, -7.75f}, {0.5f, 1, 1}, {3, -0.5f, 0.5f}, {1e-3f, 1e5f, 2e5f}, {4e7f, 0, 0}};
+  const float attrs[] = {2.5f, 3.5f, 7.204f, 9.2045f, 4.0005f, 1.5f, 15.999f, 0.5f, -1.5f, -3.204f, 1e8f, 12.5005f};
+  for (const auto& v : views) {
+    SetUp();
+    auto& s = db::settings;
+    for (int k = 0; k < 240; ++k) {
+      // Ends on half pixels and on whole ones, across and inside the area.
+      const float x = static_cast<float>(k % 24) * 26.5f, y = 14.5f + static_cast<float>(k % 20) * 19.75f;
+      line(x, y, x + static_cast<float>(k % 7) * 40.5f - 100.0f, y + static_cast<float>(k % 5) * 30.25f - 60.0f,
+           attrs[k % 12], 1);
+    }
+    s.zoom = v.zoom;
+    s.offsetX = v.offsetX;
+    s.offsetY = v.offsetY;
+    d::clearScreen(0);
+    paint();
+    std::vector<std::uint8_t> painted(d::frame(), d::frame() + 640 * 480);
+    d::resetClip();
+    d::clearScreen(0);
+    d::setClip(0, 14, 639, 407);
+    const auto& L = db::lines;
+    for (int i = 1; i <= s.lineCount; ++i)
+      d::line(view::pixelX(L.x1[i]), view::pixelY(L.y1[i]) - view::kDrawTop, view::pixelX(L.x2[i]),
+              view::pixelY(L.y2[i]) - view::kDrawTop, db::attrColour(L.attr[i]), db::attrLineType(L.attr[i]));
+    d::resetClip();
+    int differing = 0;
+    for (std::size_t i = 0; i < painted.size(); ++i) differing += painted[i] != d::frame()[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "zoom " << v.zoom << ", offsets " << v.offsetX << ", " << v.offsetY;
+  }
+}
+
+}  // namespace
