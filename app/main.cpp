@@ -208,7 +208,10 @@ int main(int argc, char** argv) {
     const std::string how = !headless           ? "in a window"
                             : eventsPath.empty() ? "replaying no events"
                                                  : "replaying " + eventsPath;
-    platform::record::start(recordPath, std::string("korvane ") + version::kVersion + ", " + how);
+    // The replay must load it too: it is named in place of the directory.
+    const std::string opened =
+        drawingToOpen.empty() ? "" : ", with " + drawingToOpen + " loaded at the start (replay it with DIRECTORY/" + drawingToOpen + ")";
+    platform::record::start(recordPath, std::string("korvane ") + version::kVersion + ", " + how + opened);
   }
   const int status = app::startup();
   if (status != 0) platform::exitProgram(status);

@@ -86,3 +86,22 @@ TEST(StartDirectory, WorkRestoredAtTheStartIsNotLoadedOver) {
   EXPECT_EQ(replay::readJson(s.path("opened.json"))["lineCount"], 3) << "the restored work, not SHED.DWG";
   EXPECT_NE(s.readFile("err.txt").find("SHED.DWG is not loaded"), std::string::npos) << s.readFile("err.txt");
 }
+
+TEST(StartDirectory, ARecordingOfADrawingNamedOnTheCommandLineSaysSoAndReplaysWithIt) {
+  Session s;
+  std::filesystem::create_directories(s.path("plans"));
+  s.writeFile("events.txt", "key Enter\nclick left 100 100\nclick left 300 120\nclick middle\ntype DS\ntype shed\nkey Enter\nsettle\n");
+  ASSERT_EQ(runFrom(s, "plans", "saved.json"), 0) << s.readFile("err.txt");
+  std::filesystem::create_directories(s.path("copy"));
+  std::filesystem::copy_file(s.path("plans/SHED.DWG"), s.path("copy/SHED.DWG"));
+  s.writeFile("events.txt", "key Enter\nsettle\nclick left 50 300\nclick left 250 330\nclick middle\n");
+  const std::string record = "cd '" + s.dir() + "' && timeout 60 '" KORVANE_BINARY
+                             "' --headless --events events.txt --record rec.events --dump live.json plans/SHED.DWG 2>err.txt";
+  ASSERT_EQ(std::system(record.c_str()), 0) << s.readFile("err.txt");
+  EXPECT_NE(s.readFile("rec.events").find("with SHED.DWG loaded at the start"), std::string::npos) << s.readFile("rec.events");
+  s.writeFile("events.txt", s.readFile("rec.events"));
+  ASSERT_EQ(runFrom(s, "copy/SHED.DWG", "replayed.json"), 0) << s.readFile("err.txt");
+  const auto live = replay::readJson(s.path("live.json")), replayed = replay::readJson(s.path("replayed.json"));
+  EXPECT_EQ(live["lineCount"], 2);
+  EXPECT_EQ(replayed["lines"], live["lines"]);
+}
