@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/pointdata.h"
+
 namespace files {
 
 // How a data-in ended.
@@ -17,14 +19,9 @@ enum class DataInEnd {
 // DI, given the file name (from the chooser or a script's *DI statement).
 DataInEnd dataIn(const std::string& name);
 
-// The values of a record, read from its fourth character on: each is the number at the start of
-// the remaining text, and the text after the next comma remains.  Values the text does not give
-// keep what they held (the previous record's).  Returns how many it gave.
-int readValues(std::string_view text, std::array<float, 4>& values);
-
-// The record that starts a data file with its own origin: "OR" with x from its third character on
-// and y after the first comma.  False when the record is not one.
-bool originRecord(const std::string& record, float& x, float& y);
+// The record fields and the ST text (formats/pointdata.h), under the names DI and ST use.
+using formats::pointdata::originRecord;
+using formats::pointdata::readValues;
 
 // A point the user gives by the DOS program's own locate: the prompt at (10, commandLineY + 10)
 // in colour 15 (and "Press esc to exit" below it when asked), the read-out following the pointer,
@@ -32,10 +29,8 @@ bool originRecord(const std::string& record, float& x, float& y);
 // dispatcher).  World units; false on Esc.
 bool locateWorldPoint(const std::string& prompt, bool escHint, float& worldX, float& worldY);
 
-// ST: the drawing as a point-data file that DI reads back to the same lines and circles (text
-// strokes come back as lines in colour 7; layers are not part of such a file).
-std::string pointDataText();
-// Writes it under the name entry's name (".PDI" appended when it has no "."), asking before an
+using formats::pointdata::pointDataText;
+// ST: the drawing as a point-data file (formats/pointdata.h), written under the name entry's name (".PDI" appended when it has no "."), asking before an
 // existing file is overwritten.  Returns false when nothing was written.
 bool saveText(const std::string& name);
 
