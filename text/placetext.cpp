@@ -194,22 +194,36 @@ class Placer {
     return grown;
   }
 
-  void store(float sx1, float sy1, float sx2, float sy2) {
-    auto& s = settings;
-    float x1 = view::screenToWorldX(sx1), y1 = view::screenToWorldY(sy1);
-    float x2 = view::screenToWorldX(sx2), y2 = view::screenToWorldY(sy2);
-    if (x1 > x2) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
+  // A stroke in world units as the table holds it: the left end first.
+  struct WorldStroke {
+    float x1, y1, x2, y2;
+  };
+  static WorldStroke worldStroke(float sx1, float sy1, float sx2, float sy2) {
+    WorldStroke w{view::screenToWorldX(sx1), view::screenToWorldY(sy1), view::screenToWorldX(sx2),
+                  view::screenToWorldY(sy2)};
+    if (w.x1 > w.x2) {
+      std::swap(w.x1, w.x2);
+      std::swap(w.y1, w.y2);
     }
+    return w;
+  }
+
+  // Drawn from the stored ends, mapped and in the order the repaint uses, so that a repaint puts the
+  // stroke on the very pixels it has now (a line drawn from its other end can choose other pixels).
+  static void drawStroke(const WorldStroke& w, int colour) {
+    d::line(view::pixelX(w.x1), view::pixelY(w.y1), view::pixelX(w.x2), view::pixelY(w.y2), colour, 0);
+  }
+
+  void store(const WorldStroke& w) {
+    auto& s = settings;
     ++s.textStrokeCount;
     const auto i = static_cast<std::size_t>(s.textStrokeCount);
     // The stroke set is switched in for the whole of the placing.
     db::StrokeColumns t(false);
-    t.x1[i] = x1;
-    t.y1[i] = y1;
-    t.x2[i] = x2;
-    t.y2[i] = y2;
+    t.x1[i] = w.x1;
+    t.y1[i] = w.y1;
+    t.x2[i] = w.x2;
+    t.y2[i] = w.y2;
     t.layer[i] = static_cast<float>(s.currentLayer);
   }
 
@@ -220,22 +234,22 @@ class Placer {
         float ax, ay, bx, by;
         glyphPoint(penX_, penY_, index, ax, ay);
         glyphPoint(step.x, step.y, index, bx, by);
+        const WorldStroke w = worldStroke(ax, ay, bx, by);
         // A stroke settings too large for a float would carry off the screen is neither stored nor drawn
         // (nor taken back: it was never stored).
-        if (!db::finite({view::screenToWorldX(ax), view::screenToWorldY(ay), view::screenToWorldX(bx),
-                         view::screenToWorldY(by)})) {
+        if (!db::finite({w.x1, w.y1, w.x2, w.y2})) {
           penX_ = step.x;
           penY_ = step.y;
           continue;
         }
         if (removal) {
           // The glyph being taken back holds the newest strokes: each one leaves the table.
-          if (!loading_) d::line(toPixel(ax), toPixel(ay), toPixel(bx), toPixel(by), colour, 0);
+          if (!loading_) drawStroke(w, colour);
           s.textStrokeCount = std::max(0, s.textStrokeCount - 1);
         } else {
           if (!makeRoom()) return;  // the rest of this glyph is neither stored nor drawn
-          if (!loading_) d::line(toPixel(ax), toPixel(ay), toPixel(bx), toPixel(by), colour, 0);
-          store(ax, ay, bx, by);
+          if (!loading_) drawStroke(w, colour);
+          store(w);
         }
       }
       penX_ = step.x;

@@ -413,6 +413,33 @@ TEST(PlaceText, RedrawPaintsTheStoredStrokesAgainInColourSeven) {
   }
 }
 
+// With the shipped font, live placing and RD put every stroke on the same pixels, whatever the size,
+// angle or place (a "B" at (110, 65) had two pixels of a stroke swapped after RD).
+TEST(PlaceText, LivePlacingAndTheRepaintDrawTheSamePixels) {
+  struct Case {
+    std::string setup;
+    int x, y;
+    std::string text;
+  } cases[] = {
+      {"", 110, 65, "B"},
+      {"", 200, 150, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"", 60, 300, "abcdefghijklmnopqrstuvwxyz 0123456789"},
+      {"type TZ\ntype 11\nkey Enter\ntype TA\ntype 30\nkey Enter\n", 150, 350, "Wxyz 4/7 B&Q"},
+      {"type TZ\ntype 5\nkey Enter\ntype TA\ntype 135\nkey Enter\n", 400, 200, "R2D2 %$#@"},
+      {"type TW\ntype 1.7\nkey Enter\ntype TA\ntype -60\nkey Enter\n", 300, 60, "Mixed CASE"},
+      {"type ZI\n" + replay::click(333, 211), 120, 250, "Zoomed in, then placed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Session s;
+    const auto r = s.run("key Enter\n" + c.setup + "type TP\n" + replay::click(c.x, c.y) + "type " + c.text +
+                         "\nkey Esc\n" + kPark + replay::shot(s, "live.png") + "type RD\n" + kPark);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_GT(r.dump["textStrokeCount"].get<int>(), 0);
+    EXPECT_EQ(replay::differingPixels(replay::readPng(s.path("live.png")), r.screen, "live-rd", 1, 15, 638, 406), 0);
+  }
+}
+
 // ---- The font file at start-up. ----
 
 TEST(TextFont, MissingFontStopsTheProgramNamingBothPlaces) {
