@@ -322,6 +322,9 @@ TEST(Recording, AFileThatWasThereIsReplacedOnlyWhenTheAnswerSaysSo) {
       {"DO, no", "type DO\ntype rec\n", "SCRIPT/REC.DO", "SCRIPT\\REC.DO", "N", false},
       {"DO, yes", "type DO\ntype rec\n", "SCRIPT/REC.DO", "SCRIPT\\REC.DO", "Y", true},
       {"DO over a drawing", "type DO\ntype .\\HOUSE.DWG\n", "HOUSE.DWG", ".\\HOUSE.DWG", "N", false},
+      // "Data out", the ninth item of the File menu.
+      {"DO from the menu", "move 20 14\nclick left 20 14\nmove 30 99\nclick left 30 99\ntype rec\n", "SCRIPT/REC.DO",
+       "SCRIPT\\REC.DO", "N", false},
       {"RS recording, no", "type RS\ntype new\n", "SCRIPT/NEW", "SCRIPT\\NEW", "n", false},
       {"RS recording, O", "type RS\ntype new\n", "SCRIPT/NEW", "SCRIPT\\NEW", "o", true},
   };
