@@ -14,6 +14,17 @@ mergeInto(LibraryManager.library, {
     control: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
     canvas: function() { return Module['canvas'] || document.getElementById('screen'); },
     wake: null,     // ends the program's idle sleep early: input has come
+    dragging: false,      // a button went down on the screen and is held: the pointer follows it off
+    pointerInside: false, // the last move the page saw was over the screen
+    // Goes on with the program after a sleep.  When it then ends (QU, a replay's end), the runtime
+    // unwinds with an ExitStatus from here, where no caller would catch it: that is the end, no error.
+    resume: function(wakeUp) {
+      try {
+        wakeUp();
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
     unsaved: false, // the drawing has work not yet saved
     push: function(kind, a, b) {
       korvaneWeb.events.push([kind, a | 0, b | 0]);
@@ -31,6 +42,7 @@ mergeInto(LibraryManager.library, {
     },
     screenWidth: 640,
     screenHeight: 480,
+    belowMenuBar: 16,  // the first screen row on which the program's menu bar closes again
     screen: null,   // the screen at one canvas pixel a screen pixel
     factor: 1,      // the page's canvas holds the screen enlarged this many times
     // Shows the screen on the page's canvas, enlarged by a whole factor without smoothing; the page
@@ -64,6 +76,7 @@ mergeInto(LibraryManager.library, {
       FS.syncfs(false, function(err) {
         korvaneWeb.syncing = false;
         if (err && Module['onStorageError']) Module['onStorageError'](err);
+        if (Module['onFilesChanged']) Module['onFilesChanged']();
         callbacks.forEach(function(f) { f(err); });
         if (korvaneWeb.syncAgain || korvaneWeb.waiting.length) { korvaneWeb.syncAgain = false; korvaneWeb.sync(); }
       });
@@ -77,20 +90,48 @@ mergeInto(LibraryManager.library, {
     var c = korvaneWeb.canvas();
     c.style.cursor = 'none';  // the program draws its own crosshair and arrow
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    var over = function(e) {
+      var r = c.getBoundingClientRect();
+      return e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+    };
     var buttons = function(e) {
       if (e.type === 'mousedown' && e.target !== c) return;
-      var p = korvaneWeb.screenPoint(e);
-      korvaneWeb.push(1, p[0], p[1]);
+      // A button let go over the page's bar after a press there (Download, Upload) is none of the
+      // program's business: its pointer stays where it was.
+      if (korvaneWeb.dragging || over(e)) {
+        var p = korvaneWeb.screenPoint(e);
+        korvaneWeb.push(1, p[0], p[1]);
+      }
       // The page and the PC number the buttons alike: 1 left, 2 right, 4 middle.
       korvaneWeb.push(2, e.buttons & 7, 0);
+      korvaneWeb.dragging = e.type === 'mousedown' || (korvaneWeb.dragging && (e.buttons & 7) !== 0);
       if (e.target === c) e.preventDefault();
     };
+    // Off the screen the pointer is the page's, unless a press on the screen drags it there (the
+    // program's pointer then stays at the nearest edge, as a DOS mouse driver pins it).  The bar is
+    // above the screen, and the screen's top rows open the program's menu bar: a pointer that leaves
+    // over the top edge, for the page's bar, is put down below them, so that the menu bar goes dark.
     window.addEventListener('mousemove', function(e) {
-      var p = korvaneWeb.screenPoint(e);
-      korvaneWeb.push(1, p[0], p[1]);
+      if (korvaneWeb.dragging || over(e)) {
+        var p = korvaneWeb.screenPoint(e);
+        korvaneWeb.push(1, p[0], p[1]);
+        korvaneWeb.pointerInside = true;
+        return;
+      }
+      if (!korvaneWeb.pointerInside) return;
+      korvaneWeb.pointerInside = false;
+      if (e.clientY < c.getBoundingClientRect().top) {
+        var q = korvaneWeb.screenPoint(e);
+        korvaneWeb.push(1, q[0], korvaneWeb.belowMenuBar);
+      }
     });
     c.addEventListener('mousedown', function(e) { c.focus(); buttons(e); });
     window.addEventListener('mouseup', buttons);
+    // The wheel zooms the drawing, not the page.
+    c.addEventListener('wheel', function(e) {
+      e.preventDefault();
+      if (e.deltaY !== 0) korvaneWeb.push(7, e.deltaY < 0 ? 1 : -1, 0);
+    }, {passive: false});
     window.addEventListener('keydown', function(e) {
       if (korvaneWeb.forPage(e)) return;
       if (e.key === 'Control') { korvaneWeb.ctrl = true; korvaneWeb.push(6, 1, 0); return; }
@@ -110,6 +151,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('blur', function() {
       if (korvaneWeb.ctrl) { korvaneWeb.ctrl = false; korvaneWeb.push(6, 0, 0); }
       korvaneWeb.push(2, 0, 0);
+      korvaneWeb.dragging = false;
     });
     // Closing or reloading the page with unsaved work asks first, as QU does.
     window.addEventListener('beforeunload', function(e) {
@@ -146,7 +188,7 @@ mergeInto(LibraryManager.library, {
   korvaneWebSleep__deps: ['$korvaneWeb'],
   korvaneWebSleep: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (korvaneWeb.events.length) { setTimeout(wakeUp, 0); return; }
+      if (korvaneWeb.events.length) { setTimeout(function() { korvaneWeb.resume(wakeUp); }, 0); return; }
       var done = false;
       var timer = 0;
       var finish = function() {
@@ -154,7 +196,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         clearTimeout(timer);
         korvaneWeb.wake = null;
-        wakeUp();
+        korvaneWeb.resume(wakeUp);
       };
       korvaneWeb.wake = finish;
       timer = setTimeout(finish, milliseconds);

@@ -46,7 +46,7 @@ constexpr int kLongestWaitSliceMs = 500;
 constexpr double kReplayBreathMs = 25.0;
 
 // What the page's event queue delivers; the numbers are shared with library.js.
-enum EventKind { kNone = 0, kMove = 1, kButtons = 2, kCharacter = 3, kExtended = 4, kFunctionKey = 5, kCtrl = 6 };
+enum EventKind { kNone = 0, kMove = 1, kButtons = 2, kCharacter = 3, kExtended = 4, kFunctionKey = 5, kCtrl = 6, kWheel = 7 };
 
 struct Page {
   bool dirty = true;
@@ -119,6 +119,7 @@ void takePageEvents() {
       case kExtended: devices::pressKey(std::string(1, '\0') + static_cast<char>(v[0])); break;
       case kFunctionKey: devices::pressFunctionKey(v[0]); break;
       case kCtrl: devices::keyboard().ctrl = v[0] != 0; break;
+      case kWheel: devices::turnWheel(v[0]); break;
       default: break;
     }
   }
@@ -221,7 +222,7 @@ void showReplay() {
     const double t = emscripten_get_now();
     if (t - page.lastBreath < kReplayBreathMs) return;
     presentIfDue(true);
-    emscripten_sleep(0);
+    korvaneWebSleep(0);  // the page's own sleep: a replay that ends there ends quietly
     page.lastBreath = emscripten_get_now();
   };
   b.present = [] { presentIfDue(true); };

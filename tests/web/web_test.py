@@ -12,6 +12,7 @@ import base64
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -116,6 +117,15 @@ PAGE_INPUT = """(function () {
   window.testPress = function (x, y) { c.dispatchEvent(at('mousedown', x, y, 1)); };
   window.testRelease = function (x, y) { window.dispatchEvent(at('mouseup', x, y, 0)); };
   window.testKey = function (k) { window.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true})); };
+  window.testWheel = function (x, y, up) {
+    var r = c.getBoundingClientRect(), w = Module.korvaneWeb.screenWidth, h = Module.korvaneWeb.screenHeight;
+    c.dispatchEvent(new WheelEvent('wheel', {clientX: r.left + (x + 0.5) * r.width / w, clientY: r.top + (y + 0.5) * r.height / h,
+                                             deltaY: up ? -100 : 100, bubbles: true, cancelable: true}));
+  };
+  // A move of the pointer to a page position (the bar above the screen, say), as the page sees it.
+  window.testMoveToPage = function (x, y) {
+    window.dispatchEvent(new MouseEvent('mousemove', {clientX: x, clientY: y, buttons: 0, bubbles: true}));
+  };
   return true;
 })()"""
 
@@ -133,6 +143,8 @@ def interactive(page, steps):
                 time.sleep(0.1)
         elif step[0] == "move":
             page.evaluate(f"testMove({step[1]},{step[2]})")
+        elif step[0] == "wheel":
+            page.evaluate(f"testWheel({step[1]},{step[2]},{'true' if step[3] > 0 else 'false'})")
         elif step[0] == "type":
             for ch in step[1]:
                 page.evaluate(f"testKey({json.dumps(ch)})")
@@ -149,11 +161,44 @@ def as_events(steps):
             lines.append(f"click left {step[1]} {step[2]}")
         elif step[0] == "move":
             lines.append(f"move {step[1]} {step[2]}")
+        elif step[0] == "wheel":
+            lines.append(f"move {step[1]} {step[2]}\nwheel {'up' if step[3] > 0 else 'down'}")
         elif step[0] == "type":
             lines.append(f"type {step[1]}")
         else:
             lines.append(f"key {step[1]}")
     return "\n".join(lines) + "\n"
+
+
+READY = "window.Module && Module.calledRun && Module.korvaneWeb ? true : null"
+
+# Yellow pixels in the program's menu bar: its text turns yellow while the bar is lit.
+LIT_BAR = ("(function(){var d=Module.korvaneWeb.screen.getContext('2d').getImageData(0,0,500,14).data,n=0;"
+           "for(var i=0;i<d.length;i+=4)if(d[i]>200&&d[i+1]>200&&d[i+2]<120)n++;return n;})()")
+
+# The screen's place on the page and the bar's bottom edge, in page pixels.
+CANVAS_BOX = ("(function(){var r=document.getElementById('screen').getBoundingClientRect(),"
+              "b=document.getElementById('bar').getBoundingClientRect();"
+              "return [Math.round(r.left),Math.round(r.top),Math.round(r.width),Math.round(r.height),b.bottom];})()")
+
+
+def expected_screen_size(width, height, bar=31):
+    """The screen's size on a page of that size: the largest whole scale when it fills at least three
+    quarters of what would fit, the largest fit otherwise."""
+    fit = min(width / 640, (height - bar) / 480)
+    whole = int(fit)
+    scale = whole if whole >= 1 and 4 * whole >= 3 * fit else fit
+    return round(640 * scale), round(480 * scale)
+
+
+def settled(page, expression, want, timeout_s=10):
+    """The value of `expression` once it equals `want`, or its last value when it never does."""
+    deadline = time.monotonic() + timeout_s
+    while True:
+        value = page.evaluate(expression)
+        if value == want or time.monotonic() > deadline:
+            return value
+        time.sleep(0.1)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -252,11 +297,19 @@ def main():
             check(page.wait_for("Module.korvaneWeb.unsaved === false", 10) is True, "once saved it no longer asks")
             page.wait_for("(function(){try{return FS.readdir('/korvane').indexOf('PLAN.DWG')>=0}catch(e){return null}})()",
                           30)
+            # The list shows the saved drawing without being touched, and no scratch file of the program.
+            options = "Array.prototype.map.call(document.getElementById('files').options, function (o) { return o.value; })"
+            listed = settled(page, f"{options}.indexOf('PLAN.DWG') >= 0", True)
+            check(listed is True, f"the file list offers PLAN.DWG once it is saved ({page.evaluate(options)})")
+            check(not any(re.match(r"(?i)text1\.tmp$", n) for n in page.evaluate(options)),
+                  f"and not the text journal text1.tmp ({page.evaluate(options)})")
             page.reload()
             interactive(page, reopen)
             result = json.loads(page.wait_for(
                 "window.korvaneResult ? JSON.stringify(window.korvaneResult) : null", 60))
             check(result.get("status") == 0, f"QU, N and Q end the page's program ({result.get('status')})")
+            exits = [line for line in page.console() if "ExitStatus" in line]
+            check(not exits, f"and the end leaves nothing uncaught in the console ({exits})")
             web = {"width": result.get("width"), "height": result.get("height"),
                    "pixels": base64.b64decode(result.get("screen") or "")}
             diff = differing_pixels(native, web, "reopen")
@@ -266,7 +319,7 @@ def main():
 
         # A session recorded in the page (?record) replays natively to the same screen and drawing.
         session = [("key", "Enter"), ("click", 200, 320), ("click", 200, 100), ("click", 500, 100), ("key", "Escape"),
-                   ("type", "CI"), ("click", 350, 250), ("click", 390, 250), ("type", "TP"), ("click", 220, 300),
+                   ("wheel", 350, 250, 1), ("type", "CI"), ("click", 350, 250), ("click", 390, 250), ("type", "TP"), ("click", 220, 300),
                    ("type", "DOOR"), ("key", "Enter"), ("key", "Escape"), ("type", "DS"), ("type", "door"),
                    ("key", "Enter"), ("type", "QU"), ("type", "N"), ("type", "Q")]
         with browser.Browser(os.path.join(work, "profile-d")) as page:
@@ -278,6 +331,7 @@ def main():
             names = page.evaluate("FS.readdir('/recordings').filter(function (n) { return /\\.events$/.test(n); })")
             check(len(names) == 1, f"the page kept one recording ({names})")
             recording = page.evaluate(f"FS.readFile('/recordings/{names[0]}', {{encoding: 'utf8'}})") if names else ""
+            check("wheel up" in recording.splitlines(), "the wheel turned over the screen is in the recording")
             drawing = base64.b64decode(page.evaluate(
                 "(function(){var b=FS.readFile('/korvane/DOOR.DWG'),s='';"
                 "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()"))
@@ -317,6 +371,13 @@ def main():
             page.command("DOM.setFileInputFiles", {"nodeId": upload["nodeId"], "files": [native_house]})
             check(page.wait_for("document.getElementById('status').textContent === 'Uploaded HOUSE.DWG'", 20),
                   "Upload puts a drawing into the page's start directory")
+            # With a file to download, the two buttons look alike: neither looks out of use.
+            style = ("(function(){var a=getComputedStyle(document.getElementById('download')),"
+                     "b=getComputedStyle(document.getElementById('upload').parentElement);"
+                     "return [a.color===b.color, a.backgroundColor===b.backgroundColor, a.borderColor===b.borderColor,"
+                     "document.getElementById('download').disabled];})()")
+            check(settled(page, style, [True, True, True, False]) == [True, True, True, False],
+                  f"Upload looks as Download does ({page.evaluate(style)})")
             page.command("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
             page.evaluate("(function () { var f = document.getElementById('files');"
                           " f.dispatchEvent(new Event('focus')); f.value = 'HOUSE.DWG';"
@@ -334,6 +395,41 @@ def main():
                    "pixels": base64.b64decode(result.get("screen") or "")}
             diff = differing_pixels(native, web, "uploaded")
             check(not diff, f"the uploaded drawing loads in the page as it does natively ({len(diff)} pixels differ)")
+        # The page resized both ways: the screen follows, scaled as at the start, and stays below the bar.
+        with browser.Browser(os.path.join(work, "profile-f")) as page:
+            page.set_viewport(1400, 1000)
+            page.open(f"{base}/index.html")
+            page.wait_for(READY, 120)
+            for width, height in ((1400, 1000), (800, 600), (1920, 1080), (1366, 768)):
+                page.set_viewport(width, height)
+                want = list(expected_screen_size(width, height))
+                box = settled(page, f"{CANVAS_BOX}.slice(2, 4)", want)
+                check(box == want, f"at {width}x{height} the screen is {box}, as the page's rule gives {want}")
+                left, top, w, h, bar = page.evaluate(CANVAS_BOX)
+                check(top >= bar and top + h <= height and left >= 0 and left + w <= width,
+                      f"at {width}x{height} the screen lies below the bar and inside the page ({left},{top} {w}x{h})")
+
+            # The bar is the page's: the pointer over it, or a press on Download, leaves the program's
+            # menu bar dark; only the screen's own top rows light it.
+            interactive(page, [("key", "Enter"), ("move", 320, 240)])
+            page.evaluate("testMoveToPage(300, 15)")
+            time.sleep(1)
+            check(page.evaluate(LIT_BAR) == 0, "the pointer over the page's bar does not light the menu bar")
+            page.evaluate("testMove(320, 3)")
+            check(settled(page, f"{LIT_BAR} > 0", True) is True, "the screen's top row lights it")
+            page.evaluate("testMoveToPage(300, 15)")
+            check(settled(page, f"{LIT_BAR} == 0", True) is True,
+                  "leaving over the top edge for the page's bar puts it out again")
+            page.evaluate("testMove(320, 240)")
+            page.evaluate("(function(){var d=document.getElementById('download'),r=d.getBoundingClientRect();"
+                          "var o={clientX:r.left+5,clientY:r.top+5,bubbles:true};"
+                          "d.dispatchEvent(new MouseEvent('mousedown',Object.assign({buttons:1},o)));"
+                          "window.dispatchEvent(new MouseEvent('mouseup',Object.assign({buttons:0},o)));return true;})()")
+            time.sleep(1)
+            check(page.evaluate(LIT_BAR) == 0, "a click on Download leaves the menu bar dark")
+            uncaught = [line for line in page.console() if line.startswith("uncaught")]
+            check(not uncaught, f"nothing uncaught in the console ({uncaught})")
+
         server.shutdown()
         print(f"web tests took {time.monotonic() - started:.1f} s")
     finally:
