@@ -30,6 +30,7 @@ constexpr int kOutOfMemory = 7;      // BASIC's "Out of memory"
 constexpr int kPastEnd = 62;         // BASIC's "Input past end of file"
 
 FatalErrorHandler gFatal = nullptr;
+StrokeSetWatcher gStrokeWatcher = nullptr;
 
 // ---- The two sets ----
 
@@ -330,6 +331,7 @@ void switchLinesBack() {
   Store& st = gStore;
   const bool disk = s.diskSwap == db::kTrue;
   const int t = slotsIn(db::lines.x1, s.textStrokeCount);
+  if (gStrokeWatcher) gStrokeWatcher();
   if (disk) {
     const std::uint64_t now = digest(strokesInLineColumns(), t);
     if (s.drawingChanged == db::kTrue || (t > 0 && t != st.savedStrokes) || now != st.strokeDigest) {
@@ -513,5 +515,6 @@ LineSetResident::~LineSetResident() {
 }
 
 void setFatalErrorHandler(FatalErrorHandler handler) { gFatal = handler; }
+void setStrokeSetWatcher(StrokeSetWatcher watcher) { gStrokeWatcher = watcher; }
 
 }  // namespace memory

@@ -44,6 +44,11 @@ class LineSetResident {
   int heldDepth_ = 0;  // the nesting of stroke switches put aside
 };
 
+// Told each time the stroke set is about to leave the line columns (while they still hold it), so
+// that the undo store can keep its own copy of the set without switching the sets itself.
+using StrokeSetWatcher = void (*)();
+void setStrokeSetWatcher(StrokeSetWatcher watcher);
+
 // What a failed swap store hands on: the DOS error number (61 disk full, 76 path not found, 62 a swap
 // file that ends early, 7 expanded memory exhausted).  The program's handler keeps the drawing safe
 // and ends the run; when a handler returns, the run goes on under the RAM method.

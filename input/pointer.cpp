@@ -66,7 +66,7 @@ void eraseCloseHint() {
 
 }  // namespace
 
-std::string readKey(platform::Poll poll) {
+std::string readCommandKey(platform::Poll poll) {
   if (platform::devices::takeCloseRequest()) {
     beepShort();
     showCloseHint();
@@ -79,6 +79,12 @@ std::string readKey(platform::Poll poll) {
     key = platform::keyboard::readKey(poll);
   }
   if (!key.empty()) eraseCloseHint();
+  return key;
+}
+
+std::string readKey(platform::Poll poll) {
+  std::string key = readCommandKey(poll);
+  if (key == kUndoKey || key == kRedoKey) key.clear();
   return key;
 }
 

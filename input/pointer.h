@@ -20,10 +20,16 @@ extern PointerState pointer;
 void readPointer(platform::Poll poll = platform::Poll::UsersTurn);
 // The one way above the platform to read the devices, so that a running script can stand in for them.
 // A key without waiting ("" when none).  A close request of the window that arrives while a command is
-// asking something is answered with a beep: only a key answers a question.
+// asking something is answered with a beep: only a key answers a question.  Ctrl+Z and Ctrl+Y belong
+// to "Enter Command" alone: a command asking for something reads past them, as if never pressed.
 // A working command's check for Esc between steps of its work, and every other read that is not the
 // program waiting for the user, says so with Poll::InPassing (platform/poll.h).
 std::string readKey(platform::Poll poll = platform::Poll::UsersTurn);
+// The same for the command loop, which takes Ctrl+Z and Ctrl+Y too.
+std::string readCommandKey(platform::Poll poll = platform::Poll::UsersTurn);
+// Ctrl+Z and Ctrl+Y (also Ctrl+Shift+Z) as the keyboard delivers them: undo and redo.
+constexpr const char* kUndoKey = "\x1a";
+constexpr const char* kRedoKey = "\x19";
 void readMouse(int& x, int& y, int& buttons, platform::Poll poll = platform::Poll::UsersTurn);
 bool ctrlHeld();
 // A running script stands in for the keyboard: keys fed here are served by readKey, in order, before

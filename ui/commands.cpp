@@ -22,6 +22,7 @@ using db::settings;
 
 std::vector<Command> table;
 std::string ranLast;  // the code the dispatcher ran last
+std::string ranFirst;
 PointerTool tool;
 
 void runTypedPoint(const std::string& key, const std::string& prompt) {
@@ -45,6 +46,8 @@ const Command* findCommand(const std::string& code) {
 
 const std::string& lastRunCode() { return ranLast; }
 void forgetLastRunCode() { ranLast.clear(); }
+const std::string& firstRunCode() { return ranFirst; }
+void forgetFirstRunCode() { ranFirst.clear(); }
 
 void usePointerTool(const PointerTool& t) { tool = t; }
 const PointerTool& pointerTool() { return tool; }
@@ -114,6 +117,7 @@ void dispatch(const std::string& key) {
   const bool showTitle = (!c->titleOnlyWithLines || s.lineCount > 0) && !c->ownTitle;
   input::showCommandLine(code + (showTitle ? c->title : ""));
   ranLast = code;
+  if (ranFirst.empty()) ranFirst = code;
   if (!c->run) return;  // not built yet: the title is all it does
   if (c->endsChain) breakChain(false);
   c->run(code);

@@ -43,5 +43,9 @@ void cancel();
 // The code the dispatcher ran last, "" after a cancel or when the main loop took a new key.
 const std::string& lastRunCode();
 void forgetLastRunCode();
+// The code of the first command the dispatcher ran since forgetFirstRunCode: what the user asked
+// for, whatever it dispatched in turn (the commands of a script, a fillet of the line tool).
+const std::string& firstRunCode();
+void forgetFirstRunCode();
 
 }  // namespace commands

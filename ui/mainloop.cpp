@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/numbertext.h"
+#include "core/undo.h"
 #include "core/version.h"
 #include "core/view.h"
 #include "input/commandline.h"
@@ -20,6 +21,7 @@
 #include "ui/pointertool.h"
 #include "ui/pulldown.h"
 #include "ui/sidemenu.h"
+#include "ui/undoredo.h"
 #include "ui/viewcommands.h"
 
 namespace commands {
@@ -80,9 +82,17 @@ void wheelZoom(int notches) {
 
 // A key typed at the command line, or the quit command for the window's close request.
 void commandLineKey(const std::string& rawKey) {
+  wipeUndoMessage();
   // "?" is no code's first character: before a code it asks for the help page.
   if (rawKey == "?" && commandBuffer.empty()) {
     if (help::showHelpPage()) commandLineKey("QU");
+    return;
+  }
+  if (rawKey == input::kUndoKey || rawKey == input::kRedoKey) {
+    if (rawKey == input::kUndoKey) undoLast();
+    else redoLast();
+    input::showEnterCommand();
+    idleTimerStart = platform::clock::secondsSinceMidnight();
     return;
   }
   const ChainAnchor anchor = chainAnchor();
@@ -95,6 +105,7 @@ void commandLineKey(const std::string& rawKey) {
   if (commandBuffer.size() > 1) commandBuffer.clear();
   input::showEnterCommand();
   idleTimerStart = platform::clock::secondsSinceMidnight();
+  endAction();
 }
 
 }  // namespace
@@ -170,6 +181,9 @@ void displayStartup(const std::string& code, bool withTitle) {
 [[noreturn]] void mainLoop() {
   auto& s = settings;
   int lastX = -1, lastY = -1;
+  // What start-up loaded is where undoing stops.
+  forgetFirstRunCode();
+  undo::begin();
   for (;;) {
     s.buttonState = 0;
     while (s.buttonState == 0) {
@@ -180,10 +194,12 @@ void displayStartup(const std::string& code, bool withTitle) {
         wheelZoom(notches);
         if (s.buttonState != 0) break;
       }
-      const std::string rawKey = input::takeCloseRequest() ? std::string("QU") : input::readKey();
+      const std::string rawKey = input::takeCloseRequest() ? std::string("QU") : input::readCommandKey();
       if (s.buttonState & 2) {
         s.clickKind = 3;
+        wipeUndoMessage();
         dispatch("");
+        endAction();
         if (s.buttonState != 0) break;
       }
       if (!rawKey.empty()) {
@@ -200,25 +216,32 @@ void displayStartup(const std::string& code, bool withTitle) {
       // Menu hot zones: the top row of the pointer's range opens the menu bar, the strip right of
       // the drawing area runs the side menu.
       if (s.cursorY <= view::kDrawTop && s.cursorX <= s.drawRight) {
+        wipeUndoMessage();
         menus::pullDownMenu();
         input::showEnterCommand();
+        endAction();
       } else if (s.cursorX > s.drawRight && s.sideMenuOn == db::kTrue &&
                  input::pointer.typedPointPending != db::kTrue) {
+        wipeUndoMessage();
         breakChain(false);
         menus::sideMenu();
         input::showEnterCommand();
+        endAction();
       }
     }
     if (s.buttonState & 1) s.clickKind = 1;
     if (s.buttonState & 2) s.clickKind = 3;
     if (s.buttonState & 4) s.clickKind = 2;
     input::waitRelease();
+    wipeUndoMessage();
     if (s.clickKind == 1) {
       if (pointerTool().handleClick) pointerTool().handleClick();
+      endAction(kSegmentStep);
     } else if (s.clickKind == 2) {
       if (pointerTool().endChain) pointerTool().endChain();
       cancel();
       input::showEnterCommand();
+      endAction();
     }
     s.clickKind = 0;
     s.buttonState = 0;

@@ -379,6 +379,18 @@ void keyDown(const SDL_KeyboardEvent& event) {
     if (!event.repeat) toggleFullScreen();
     return;
   }
+  // Ctrl+Z and Ctrl+Y come as the DOS keyboard gave them, the bytes 26 and 25: undo and redo at the
+  // command line.  Ctrl+Shift+Z redoes too, as in most programs today.  (AltGr is Ctrl+Alt: left alone.)
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & (KMOD_ALT | KMOD_GUI)) == 0) {
+    if (key.sym == SDLK_z) {
+      devices::pressKey((key.mod & KMOD_SHIFT) != 0 ? "\x19" : "\x1a");
+      return;
+    }
+    if (key.sym == SDLK_y) {
+      devices::pressKey("\x19");
+      return;
+    }
+  }
   switch (key.sym) {
     case SDLK_ESCAPE: devices::pressKey("\x1b"); return;
     case SDLK_RETURN:
@@ -407,7 +419,8 @@ void keyDown(const SDL_KeyboardEvent& event) {
 }
 
 void textTyped(const char* text) {
-  // Ctrl is a modifier for the line tool, never a way to type: Ctrl+letter gives no key.
+  // Ctrl is a modifier for the line tool, never a way to type: Ctrl+letter gives no text (Ctrl+Z and
+  // Ctrl+Y come as keys, above).
   if (devices::keyboard().ctrl) return;
   for (const char* p = text; *p; ++p) {
     const auto c = static_cast<unsigned char>(*p);

@@ -136,6 +136,13 @@ mergeInto(LibraryManager.library, {
       if (korvaneWeb.forPage(e)) return;
       if (e.key === 'Control') { korvaneWeb.ctrl = true; korvaneWeb.push(6, 1, 0); return; }
       var k = e.key;
+      // Ctrl+Z and Ctrl+Y come as the DOS keyboard gave them, the bytes 26 and 25: undo and redo.
+      // Ctrl+Shift+Z redoes too.  (AltGr is Ctrl+Alt: left alone.)
+      if (e.ctrlKey && !e.altKey && !e.metaKey && (k === 'z' || k === 'Z' || k === 'y' || k === 'Y')) {
+        korvaneWeb.push(3, (k === 'z' || k === 'Z') && !e.shiftKey ? 26 : 25, 0);
+        e.preventDefault();
+        return;
+      }
       if (korvaneWeb.control[k] !== undefined) korvaneWeb.push(3, korvaneWeb.control[k], 0);
       else if (korvaneWeb.extended[k] !== undefined) korvaneWeb.push(4, korvaneWeb.extended[k], 0);
       else if (/^F([1-9]|10)$/.test(k)) korvaneWeb.push(5, parseInt(k.substring(1), 10), 0);

@@ -113,8 +113,10 @@ void takePageEvents() {
       case kMove: devices::moveMouseTo(v[0], v[1]); break;
       case kButtons: page.buttons.hostBecomes(v[0] & 7); break;
       case kCharacter:
-        // Ctrl is the line tool's modifier, never a way to type.
-        if (!devices::keyboard().ctrl) devices::pressKey(std::string(1, static_cast<char>(v[0])));
+        // Ctrl is the line tool's modifier, never a way to type: only Ctrl+Z and Ctrl+Y (26, 25) come
+        // through with it.
+        if (!devices::keyboard().ctrl || v[0] == 26 || v[0] == 25)
+          devices::pressKey(std::string(1, static_cast<char>(v[0])));
         break;
       case kExtended: devices::pressKey(std::string(1, '\0') + static_cast<char>(v[0])); break;
       case kFunctionKey: devices::pressFunctionKey(v[0]); break;
