@@ -355,9 +355,13 @@ void exchange(Step& st) {
   resizeGroup(kLines, static_cast<std::size_t>(st.lengths[kLines]));
 
   if (sharedNow()) {
-    // The count is already the one to come back: the switch back parks that many slots.
+    // A switch brings back as many parked slots as the count says, and the switch back parks as many:
+    // the count covers both sides while the runs are exchanged, and is the one to come back after.
+    const int target = s.textStrokeCount;
+    s.textStrokeCount = std::max(target, lengths[kStrokes] - 1);
     db::StrokeColumns t;
     swapRuns(st, kStrokes, std::array<Column*, 5>{&t.x1, &t.y1, &t.x2, &t.y2, &t.layer}, kFirstStroke);
+    s.textStrokeCount = target;
   } else {
     auto& T = db::strokes;
     resizeGroup(kStrokes, std::max<std::size_t>(T.x1.size(), static_cast<std::size_t>(st.lengths[kStrokes])));

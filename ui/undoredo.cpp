@@ -41,6 +41,9 @@ void stepAcross(bool back) {
   // The view stays as it is, unless the step itself had moved it (a load, DZ): a repaint shows the
   // drawing as it now stands, status fields included.
   menus::regenerateScreen("RG");
+  // Unsaved work, for QU and the recovery files; the disk method's swap writes during the repaint
+  // clear the flag, so it is set once the repaint is done.
+  db::settings.drawingChanged = db::kTrue;
   input::forgetCommandLine();
   shownMessage.clear();
   say((back ? "Undone: " : "Redone: ") + *label);

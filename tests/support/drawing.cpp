@@ -24,8 +24,9 @@ std::string load(const Session& s, const Drawing& d) {
   return "key Enter\ntype DL\ntype w\nkey Enter\ntype RD\n";
 }
 
-void writeConfig(const Session& s) {
-  const std::vector<std::string> items = {" 0 ", " 0 ", " 640 ", " 480 ", " 0 ", " 12 ", " 14 ", " 0 ", " 8 ", " 1 ",
+void writeConfig(const Session& s, int memoryMethod) {
+  const std::string method = " " + std::to_string(memoryMethod) + " ";
+  const std::vector<std::string> items = {" 0 ", " 0 ", " 640 ", " 480 ", method, " 12 ", " 14 ", " 0 ", " 8 ", " 1 ",
                                           " 1 ", "FIF", " 2 ",   " 0 ",   " 0 ", " 0 ",  " 0 ",  " 3 ", " 3 ", " 0 ",
                                           "-1 ", "",    "",      "",      "",    "L",    "T",    "",    "ZA",  "ZW",
                                           "ZL",  "PA",  "RD",    "ER",    "UE",  "TP",   "DS",   "DL"};

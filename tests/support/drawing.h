@@ -25,8 +25,9 @@ struct Drawing {
 std::string load(const Session& s, const Drawing& d);
 
 // The shipped configuration with the line colour (item 6) 12, so that stored lines can be told from
-// the rubber shapes (7), and the small crosshair (item 8), written as config.fil of the session.
-void writeConfig(const Session& s);
+// the rubber shapes (7), and the small crosshair (item 8), written as config.fil of the session;
+// item 5, the memory method, as given (0 RAM, 1 EMS, 2 disk swap files "L" and "T").
+void writeConfig(const Session& s, int memoryMethod = 0);
 
 // A table of the dump as rows of floats.
 std::vector<Row> rows(const nlohmann::json& table);
