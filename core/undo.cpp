@@ -399,6 +399,11 @@ void begin() {
   gUndo.clear();
   gRedo.clear();
   gBytes = 0;
+  gPicture = Picture{};  // the room of a larger drawing before goes too
+  if (!sharedNow()) {
+    gParkedStrokes = {};
+    gParkedStrokesKnown = false;
+  }
   takePicture();
 }
 

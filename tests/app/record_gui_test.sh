@@ -88,6 +88,8 @@ x type TP; at 300 100; x click 1; x type Hi; x key Escape
 at 470 2; x click 1                            # the menu bar: the shapes menu ...
 at 480 29; x click 1                           # ... and its Circle
 at 400 250; x click 1; at 430 280; x click 1
+x key ctrl+z; x key ctrl+z                     # undo the circle and the text ...
+x key ctrl+y; x key ctrl+shift+z               # ... and redo both, the second way
 x type LH; x type 1; x key Return              # "Cannot hide current layer" for a second
 sleep 1.5
 x type ER                                      # erase the last line
@@ -129,6 +131,8 @@ if len(live["circles"]) != 1: problems.append(f"{len(live['circles'])} circles, 
 for line in ("ctrl down", "type TT", "move 470 14", "key Esc"):
     if line not in recording: problems.append(f"the recording has no line '{line}'")
 if not any(l.startswith("waited ") for l in recording): problems.append("no timed wait recorded")
+for code in ("key Code-26", "key Code-25"):
+    if recording.count(code) != 2: problems.append(f"the recording has {recording.count(code)} lines '{code}', not 2")
 
 for table in ("lines", "strokes", "circles", "blocks", "beeps"):
     if live[table] != again[table]:
