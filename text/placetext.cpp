@@ -40,6 +40,9 @@ struct Direction {
 };
 
 Direction directionOf(float degrees) {
+  // An angle so large that its radians pass the float range is a whole number of turns and some:
+  // only the turn it ends in matters.
+  if (!(std::fabs(degrees) < 1.0e30f)) degrees = static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0));
   const float r = degrees * 3.14159265f / 180.0f;
   const float c = std::cos(r), s = std::sin(r);
   return {c, -s, -s, -c, s, c};

@@ -151,3 +151,21 @@ TEST(SinglePrecision, ConfigItemsOutOfRangeTakeTheirDefaults) {
     EXPECT_NE(r.errors.find(named), std::string::npos) << named << "\n" << r.errors;
   EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("t.json")), 10, 428, 15, "config.fil item 6: default used"));
 }
+
+// Settings a float holds but whose products do not: a text angle of 3e38 degrees still places its
+// text (the turn it ends in), and a text size of 3e38 stores only strokes that stay finite.
+TEST(SinglePrecision, HugeTextSettingsPlaceOnlyFiniteStrokes) {
+  for (const char* setting : {"TA", "TZ", "TW"}) {
+    SCOPED_TRACE(setting);
+    Session s;
+    const auto r = s.run(std::string("key Enter\ntype ") + setting + "\ntype 3e38\nkey Enter\ntype TP\n" +
+                         replay::click(150, 150) + "type AB\nkey Esc\n" + kPark + "type DS\ntype TXT\nkey Enter\n" +
+                         replay::dump(s, "saved.json") + "type ED\ntype Y\ntype DL\ntype txt\nkey Enter\n" + kPark);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto saved = replay::readJson(s.path("saved.json"));
+    std::string where;
+    EXPECT_TRUE(allFinite(saved, where)) << "not finite at " << where;
+    if (std::string(setting) == "TA") EXPECT_EQ(saved["textStrokeCount"], 13) << "A and B, turned";
+    EXPECT_EQ(r.dump["strokes"], saved["strokes"]) << "DL reads back what DS wrote";
+  }
+}
