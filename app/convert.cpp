@@ -47,9 +47,9 @@ const char* kConvertHelp =
     "  HOUSE.DWG -> house.pdf: 412 lines, 3 circles, 86 text strokes\n"
     "  BAD.DWG: Drawing file damaged: <the reason>\n"
     "(what was read but left out follows a converted file's counts in brackets).  On a terminal a\n"
-    "progress line on standard error counts the files done.  Nothing is written but the outputs:\n"
-    "no recovery files and no text journal.  The exit status is 0 when every file converted, 1 when\n"
-    "one or more did not, 2 for a wrong command line.\n";
+    "progress line on standard error counts the files done and failed.  Nothing is written but the\n"
+    "outputs: no recovery files and no text journal.  The exit status is 0 when every file converted,\n"
+    "1 when one or more did not, 2 for a wrong command line.\n";
 
 struct Job {
   std::string input;
@@ -273,9 +273,10 @@ class Progress {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
   }
-  void count(std::size_t done) {
+  void count(std::size_t done, std::size_t failed) {
     if (!shown_) return;
-    std::fprintf(stderr, "\r%zu/%zu converted", done, total_);
+    if (failed > 0) std::fprintf(stderr, "\r%zu/%zu done, %zu failed", done, total_, failed);
+    else std::fprintf(stderr, "\r%zu/%zu done", done, total_);
     std::fflush(stderr);
     drawn_ = true;
   }
@@ -323,13 +324,12 @@ int convertTool(int argc, char** argv, const std::string& dataDirectory) {
   std::map<pid_t, std::size_t> running;
   std::string pending;
   Progress progress(jobs.size());
-  std::size_t next = 0, done = 0;
-  bool allConverted = true;
+  std::size_t next = 0, done = 0, failed = 0;
   auto finish = [&](std::size_t index) {
     const Result& r = results[index];
     progress.line(r.line);
-    allConverted = allConverted && r.ok;
-    progress.count(++done);
+    if (!r.ok) ++failed;
+    progress.count(++done, failed);
   };
   while (done < jobs.size()) {
     while (running.size() < workers && next < jobs.size()) {
@@ -378,7 +378,7 @@ int convertTool(int argc, char** argv, const std::string& dataDirectory) {
   progress.erase();
   ::close(fds[0]);
   ::close(fds[1]);
-  return allConverted ? 0 : 1;
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace app

@@ -360,6 +360,23 @@ TEST_F(ConvertTool, LeavesNothingButItsOutputs) {
   EXPECT_EQ(r.errors, "");
 }
 
+TEST_F(ConvertTool, OnATerminalAProgressLineCountsTheFiles) {
+  if (!have("script")) GTEST_SKIP() << "script (bsdutils) is not installed: no terminal to run in";
+  replay::Session s;
+  const Bytes good = currentLayout();
+  s.writeFile("A.DWG", std::string(good.begin(), good.end()));
+  s.writeFile("B.DWG", std::string(good.begin(), good.begin() + 50));
+  // script gives the program a terminal and copies what it shows to the typescript file.
+  const std::string cmd = "cd '" + s.dir() + "' && script -q -e -c \"'" + std::string(KORVANE_BINARY) +
+                          "' convert --to dxf -j 1 B.DWG A.DWG\" '" + s.path("typescript") + "' >/dev/null 2>&1";
+  std::system(cmd.c_str());
+  const std::string shown = s.readFile("typescript");
+  EXPECT_NE(shown.find("\r1/2 done, 1 failed"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r2/2 done, 1 failed"), std::string::npos) << shown;
+  // The result lines are whole: the progress line is wiped before each.
+  EXPECT_NE(shown.find("\r\033[KA.DWG -> a.dxf: 3 lines"), std::string::npos) << shown;
+}
+
 TEST_F(ConvertTool, AThumbnailGoesToTheNamedFileWithinTheSize) {
   replay::Session s;
   const Bytes good = currentLayout();
