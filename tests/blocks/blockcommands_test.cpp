@@ -281,6 +281,21 @@ TEST(BlockFiles, SaveThenLoadGivesTheSameSlots) {
   EXPECT_EQ(s.readFile("DOOR.BLK"), written) << "BS wrote again what BL read";
 }
 
+// BS and BL from the File menu ("Blk save" is its twelfth item, "Blk load" the thirteenth): the same
+// name entry and chooser as typed.
+TEST(BlockFiles, SaveAndLoadFromTheFileMenu) {
+  auto fileMenu = [](int row) { return move(20, 14) + click(20, 14) + move(30, 10 * row + 9) + click(30, 10 * row + 9); };
+  Session s;
+  const auto made = s.run("key Enter\n" + drawLine(110, 50, 120, 60) + blockCreate(105, 45, 130, 70, 100, 50, "door") +
+                          fileMenu(12) + "type door\nkey Enter\n" + kPark);
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_EQ(s.readFile("DOOR.BLK"), " 1 \r\n 15 \r\n 10  0  20  10 \r\n");
+  const auto loaded = s.run("key Enter\n" + fileMenu(13) + "type door\nkey Enter\n" + kPark);
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  expectBlocks(loaded.dump, {{"DOOR", 12000, 12000}}, "loaded from the menu");
+  EXPECT_EQ(loaded.dump["blockLineCount"], 1);
+}
+
 TEST(BlockFiles, WhereBlockLoadLooks) {
   struct Case {
     const char* what;
