@@ -96,3 +96,17 @@ TEST(RoundToInt16, ClampsToSixteenBits) {
 }
 
 }  // namespace
+
+TEST(FitsSingle, OnlyValuesAFloatHolds) {
+  EXPECT_TRUE(numbertext::fitsSingle(0));
+  EXPECT_TRUE(numbertext::fitsSingle(3.4028234e38));
+  EXPECT_TRUE(numbertext::fitsSingle(-3.4028234e38));
+  EXPECT_TRUE(numbertext::fitsSingle(1e-45));
+  EXPECT_FALSE(numbertext::fitsSingle(3.41e38));
+  EXPECT_FALSE(numbertext::fitsSingle(-1e39));
+  EXPECT_FALSE(numbertext::fitsSingle(std::nan("")));
+  EXPECT_FALSE(numbertext::fitsSingle(HUGE_VAL));
+  EXPECT_FALSE(numbertext::valFitsSingle(std::string(40, '9')));
+  EXPECT_TRUE(numbertext::valFitsSingle("1e38 and more"));
+  EXPECT_TRUE(numbertext::valFitsSingle("no figure"));  // VAL 0
+}

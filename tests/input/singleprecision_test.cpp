@@ -150,6 +150,12 @@ TEST(SinglePrecision, ConfigItemsOutOfRangeTakeTheirDefaults) {
                             "item 13 (decimal places)", "item 18 (extend away)"})
     EXPECT_NE(r.errors.find(named), std::string::npos) << named << "\n" << r.errors;
   EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("t.json")), 10, 428, 15, "config.fil item 6: default used"));
+  // CL takes the same file the same way, and says so too.
+  const auto cl = s.run("key Enter\ntype CL\ntype Y\n" + replay::texts(s, "cl.json") + kPark);
+  ASSERT_EQ(cl.status, 0) << cl.errors;
+  EXPECT_EQ(cl.dump["settings"]["textSize"], 1.0);
+  EXPECT_EQ(cl.dump["settings"]["currentColour"], 15);
+  EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("cl.json")), 10, 428, 14, "config.fil item 6: default used"));
 }
 
 // Settings a float holds but whose products do not: a text angle of 3e38 degrees still places its

@@ -210,3 +210,45 @@ TEST(StartEntry, ArrowEntryParsesThroughTheStrippedPrompt) {
 }
 
 }  // namespace
+
+// A figure single precision cannot hold, or a point it would carry beyond the float range, is
+// refused: no point, offsets 0.  Figures a float holds are taken however large.
+TEST(TypedParse, FiguresBeyondSinglePrecisionAreRefused) {
+  const std::string forty(40, '9');
+  struct Case {
+    std::string entry, code;
+    float zoom;
+    bool refused;
+  } cases[] = {
+      {"1e39", "  ", 1, true},
+      {"1e39,0", "  ", 1, true},
+      {"5,1e39", "  ", 1, true},
+      {"-" + forty + ",2", "  ", 1, true},
+      {"1e39'6,0", "  ", 1, true},
+      {"1'" + forty + ",0", "  ", 1, true},
+      {"1e39'", "  ", 1, true},  // ends after the feet mark, and still refused
+      {"5,3/1e39", "  ", 1, true},
+      {"5,1e39D", "  ", 1, true},
+      {"1e39", "DZ", 1, true},
+      {"3e38,0", "  ", 2, true},  // the point on the screen passes the float range
+      {"3e38,0", "  ", 1, false},
+      {"-3.4e38,3.4e38", "  ", 1, false},
+      {"1e38,0", "  ", 1, false},
+      {"1e38", "DZ", 1, false},
+      {"5,1e38/1e-38", "  ", 1, false},  // a slope too steep is put on the anchor's row, as always
+  };
+  for (const auto& c : cases) {
+    const auto r = typedparse::parse(c.entry, false, "", c.code, c.zoom, 100, 200);
+    EXPECT_EQ(r.refused, c.refused) << c.entry;
+    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y)) << c.entry;
+    if (c.refused) {
+      EXPECT_FALSE(r.pointPlaced) << c.entry;
+      EXPECT_EQ(r.x, 0.0f) << c.entry;
+    } else if (c.code != "DZ") {
+      EXPECT_TRUE(r.pointPlaced) << c.entry;
+      EXPECT_TRUE(std::isfinite(r.nextX) && std::isfinite(r.nextY)) << c.entry;
+    }
+  }
+  // Arrow keys go through the same figure.
+  EXPECT_TRUE(typedparse::parse(std::string("\0M1e39", 6), true, "right ", "", 1, 0, 0).refused);
+}
