@@ -51,13 +51,20 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
   struct Case {
     const char* what;
     std::string events;
+    const char* ran = nullptr;  // the command the route must have run
   } cases[] = {
       {"line tool", "click left 400 300\ntype " + big + ",0\n" + refuse},
       {"line tool, forty digits", "click left 400 300\ntype 5," + digits40 + "\n" + refuse},
       {"line tool, feet", "click left 400 300\ntype " + digits40 + "'6,0\n" + refuse},
       {"typed at the command line", "type " + big + ",0\n" + refuse},
       {"TZ", "type TZ\ntype " + big + "\n" + refuse},
-      {"TZ from the Text menu", "move 130 14\nclick left 130 42\ntype " + big + "\n" + refuse},
+      {"TZ from the Text menu", "move 130 14\nclick left 130 14\nmove 130 29\nclick left 130 29\ntype " + big + "\n" +
+                                    refuse, "TZ"},
+      {"WZ from the Window menu", "move 290 14\nclick left 290 14\nmove 290 59\nclick left 290 59\n"
+                                  "click left 50 150\nclick left 350 300\nclick left 100 200\ntype " + big + "\n" + refuse,
+       "WZ"},
+      {"PO from the Draw menu", "move 470 14\nclick left 470 14\nmove 470 39\nclick left 470 39\n"
+                               "click left 400 300\ntype " + big + "\n" + refuse, "PO"},
       {"TW", "type TW\ntype " + digits40 + "\n" + refuse},
       {"BA", "type BA\ntype " + big + "\n" + refuse},
       {"DZ", "type DZ\nclick left 100 200\nclick left 300 250\ntype " + big + "\n" + refuse},
@@ -72,12 +79,15 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
       {"AR", "type AR\nclick left 400 300\nclick left 450 300\nclick left 400 250\ntype " + big + "\n" + refuse},
       {"DE", "type DE\ntype A\ntype " + big + "\n" + refuse + "key Esc\n"},
   };
+  Session plain;
+  const auto before = plain.run(std::string(kLine) + kPark);
+  ASSERT_EQ(before.dump["settings"]["lastCommand"], "") << "the drawing alone runs no command";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
-    const auto before = s.run(std::string(kLine) + kPark);
     const auto r = s.run(std::string(kLine) + c.events + kPark);
     ASSERT_EQ(r.status, 0) << r.errors;
+    if (c.ran && *c.ran) EXPECT_EQ(r.dump["settings"]["lastCommand"], c.ran);
     std::string where;
     EXPECT_TRUE(allFinite(r.dump, where)) << "not finite at " << where;
     EXPECT_GE(longBeeps(r.dump), 1) << "the entry was refused with the typing-error tone";
