@@ -178,8 +178,9 @@ bool readItems(Items& items, Failure& why) {
       if (ok && !r.holds(v)) {
         items.notices.push_back(
             {why.path + ": item " + std::to_string(item) + " (" + r.name + ") is \"" + trim(line) + "\", outside " +
-                 std::string(r.aboveLow ? "above " : "") + numbertext::formatNumberBare(r.low) + " to " + numbertext::formatNumberBare(r.high) +
-                 "; the default " + numbertext::formatNumberBare(r.fallback) + " is used",
+                 std::string(r.aboveLow ? "above " : "") + numbertext::formatNumberBare(r.low) + " to " +
+                 numbertext::formatNumberBare(r.high) + "; the default " + numbertext::formatNumberBare(r.fallback) +
+                 " is used",
              "config.fil item " + std::to_string(item) + ": default used"});
         v = r.fallback;
       }
@@ -282,7 +283,8 @@ bool readDisplayItems(std::string& error) {
   for (int item = 1; item <= 4; ++item) {
     double v = 0;
     if (!parseFigure(lines[item - 1], v)) {
-      error = loadedFrom + ": item " + std::to_string(item) + " should be an integer, found \"" + lines[item - 1] + "\"";
+      error = loadedFrom + ": item " + std::to_string(item) + " should be an integer, found \"" + lines[item - 1] +
+              "\"";
       return false;
     }
     // As at the start, which said so: a figure outside the item's range is its default.

@@ -105,7 +105,8 @@ void script(const std::string& text) {
 void pointData(const std::string& text) {
   for (const auto& record : linesOf(text)) {
     std::array<float, 4> values{};
-    const int n = files::readValues(record.size() > 3 ? std::string_view(record).substr(3) : std::string_view(), values);
+    const std::string_view rest = record.size() > 3 ? std::string_view(record).substr(3) : std::string_view();
+    const int n = files::readValues(rest, values);
     if (n < 0 || n > 4) fail("more values than a record holds");
     float x = 0, y = 0;
     files::originRecord(record, x, y);

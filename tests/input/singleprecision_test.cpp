@@ -60,8 +60,9 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
       {"TZ", "type TZ\ntype " + big + "\n" + refuse},
       {"TZ from the Text menu", "move 130 14\nclick left 130 14\nmove 130 29\nclick left 130 29\ntype " + big + "\n" +
                                     refuse, "TZ"},
-      {"WZ from the Window menu", "move 290 14\nclick left 290 14\nmove 290 59\nclick left 290 59\n"
-                                  "click left 50 150\nclick left 350 300\nclick left 100 200\ntype " + big + "\n" + refuse,
+      {"WZ from the Window menu",
+       "move 290 14\nclick left 290 14\nmove 290 59\nclick left 290 59\n"
+       "click left 50 150\nclick left 350 300\nclick left 100 200\ntype " + big + "\n" + refuse,
        "WZ"},
       {"PO from the Draw menu", "move 470 14\nclick left 470 14\nmove 470 39\nclick left 470 39\n"
                                "click left 400 300\ntype " + big + "\n" + refuse, "PO"},
@@ -97,7 +98,8 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
     const bool fits = std::string(c.what) == "DZ";
     for (const char* setting : {"textSize", "textWidthFactor", "textAngle", "zoom", "offsetX", "offsetY",
                                 "extendAway", "extendToward"})
-      if (!fits || setting[0] == 't' || setting[0] == 'e') EXPECT_EQ(r.dump["settings"][setting], before.dump["settings"][setting]) << setting;
+      if (!fits || setting[0] == 't' || setting[0] == 'e')
+        EXPECT_EQ(r.dump["settings"][setting], before.dump["settings"][setting]) << setting;
   }
 }
 
