@@ -81,10 +81,13 @@ void storePlot(const plotfile::Plot& plot, const std::string& code) {
     c.layer[k] = static_cast<std::int16_t>(s.currentLayer);
   }
   s.circleCount = circles;
+  const float angle = s.textAngle;
   for (const plotfile::Label& label : plot.labels) {
     s.textSize = label.textSize;
+    s.textAngle = label.angle;
     text::placeText(view::worldToScreenX(label.x), view::worldToScreenY(label.y), label.text + "\x1b", code);
   }
+  s.textAngle = angle;
   s.textSize = plot.textSize;
   s.currentColour = plot.colour;
   s.drawingChanged = db::kTrue;

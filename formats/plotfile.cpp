@@ -9,6 +9,8 @@
 #include "formats/plotfile.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -24,6 +26,12 @@ constexpr char kEscape = 27;
 constexpr char kEtx = 3;
 // Character size from the SI instruction's first value, as the DOS program scaled it.
 constexpr double kSizePerCentimetre = 0.5 / 0.13;
+// P1 and P2 before IP sets them: the hard clip limits of an A4 sheet in the HP 7475A, where
+// gnuplot's "SC0,10000,0,7500" is one plotter unit to a user unit across.
+constexpr double kP1X = 603, kP1Y = 521, kP2X = 10603, kP2Y = 7721;
+// Our capitals stand 6 glyph units of 1.25 text-size units.
+constexpr double kCapUnits = 7.5;
+constexpr double kPi = 3.14159265358979323846;
 
 // INSTR(F, what) from position `from`: 1-based, 0 when absent.
 std::size_t instr(const std::string& f, const char* what, std::size_t from = 1) {
@@ -45,7 +53,21 @@ bool digitAt(const std::string& f, std::size_t at) {
 
 double value(const std::string& f, std::size_t from) { return plotterNumber(numbertext::val(mid(f, from))); }
 
+// "-12", "7.5", "300": a number both readers read alike.
+bool cleanNumber(std::string_view v) {
+  if (!v.empty() && v.front() == '-') v.remove_prefix(1);
+  const auto point = v.find('.');
+  const std::string_view whole = v.substr(0, point), part = point == std::string_view::npos ? "" : v.substr(point + 1);
+  if (whole.empty() || (point != std::string_view::npos && part.empty())) return false;
+  for (std::string_view d : {whole, part})
+    for (char c : d)
+      if (c < '0' || c > '9') return false;
+  return true;
+}
+
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLetter(char c) { return isUpper(c) || (c >= 'a' && c <= 'z'); }
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -103,6 +125,12 @@ std::string FieldReader::text() {
 
 double FieldReader::number() { return plotterNumber(numbertext::val(text())); }
 
+bool FieldReader::peekNumberEnd() const {
+  FieldReader copy = *this;
+  const std::string f = copy.text();
+  return !f.empty() && f.back() == ';' && cleanNumber(std::string_view(f).substr(0, f.size() - 1));
+}
+
 bool firstFieldTooLong(std::string_view file) {
   FieldReader in(file);
   return in.text().size() > 20;
@@ -111,24 +139,104 @@ bool firstFieldTooLong(std::string_view file) {
 // ---------------------------------------------------------------------------------------------
 // The direct pass.
 
-void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape) {
+namespace {
+
+enum class PlainField { Empty, Pen, LineType, PenUp, PenUpAt, PenDownAt, Number, Other };
+
+// The fields of the layout PL writes, in which the DOS reading and the full reader agree.
+PlainField plainField(std::string_view f) {
+  if (f.empty()) return PlainField::Empty;
+  const auto digitsThen = [](std::string_view v, bool semicolon) {
+    if (semicolon) {
+      if (v.empty() || v.back() != ';') return false;
+      v.remove_suffix(1);
+    }
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (f.substr(0, 2) == "SP") {
+    const std::string_view rest = f.substr(2);
+    if ((digitsThen(rest, true) || digitsThen(rest, false)) && numbertext::val(rest) >= 1) return PlainField::Pen;
+    return PlainField::Other;
+  }
+  if (f.substr(0, 2) == "LT")
+    return std::all_of(f.begin() + 2, f.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ';'; })
+               ? PlainField::LineType
+               : PlainField::Other;
+  if (f == "PU;" || f == "PU") return PlainField::PenUp;
+  if (f.substr(0, 5) == "PU;PA" && cleanNumber(f.substr(5))) return PlainField::PenUpAt;
+  if (f.substr(0, 5) == "PD;PA" && cleanNumber(f.substr(5))) return PlainField::PenDownAt;
+  if (f.substr(0, 2) == "PD") {
+    std::string_view x = f.substr(2);
+    if (!x.empty() && x.front() == ' ') x.remove_prefix(1);
+    // The DOS reading finds the coordinates of "PD x" from a digit in the fourth or fifth place.
+    const bool found = f.size() > 4 ? ((f[3] >= '0' && f[3] <= '9') || (f[4] >= '0' && f[4] <= '9'))
+                                    : f.size() == 4 && f[3] >= '0' && f[3] <= '9';
+    return cleanNumber(x) && found ? PlainField::PenDownAt : PlainField::Other;
+  }
+  if (cleanNumber(f) || (f.back() == ';' && cleanNumber(f.substr(0, f.size() - 1)))) return PlainField::Number;
+  return PlainField::Other;
+}
+
+}  // namespace
+
+void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape, bool plainOnly) {
   FieldReader in(file);
-  if (skipFirst) in.text();
+  if (skipFirst) {
+    const std::string first = in.text();
+    if (plainOnly && first != "IN;" && first != "IN") {
+      plot.plain = false;
+      return;
+    }
+  }
+  bool parameters = false;  // the field before was an LT with more values to come
+  const auto notPlain = [&] {
+    plot.plain = false;
+    return plainOnly;
+  };
+  int field = 0;
   bool penSelected = false, penDown = false, chaining = false, startPending = false;
   float lastX = 0, lastY = 0;
   auto& slots = plot.slots;
   const auto slot = [&](int i) -> Slot& { return slots[static_cast<std::size_t>(i)]; };
   while (!in.atEnd() && plot.count + 1 < plot.lineCapacity()) {
-    if (escape()) {
+    // The DOS program polled before and after every field; a poll every kPollEvery fields answers
+    // Esc as soon as a person can tell.
+    if (field++ % kPollEvery == 0 && escape()) {
       plot.escaped = true;
       return;
     }
     const std::string f = in.text();
-    if (escape()) {
-      plot.escaped = true;
-      return;
-    }
     const std::size_t n = f.size();
+    if (plainOnly || plot.plain) {
+      const PlainField kind = plainField(f);
+      const bool wasParameters = parameters;
+      parameters = kind == PlainField::LineType && !f.empty() && f.back() != ';';
+      bool plain = false;
+      switch (kind) {
+        case PlainField::Empty:
+        case PlainField::Pen:
+        case PlainField::PenUp:
+          plain = true;
+          break;
+        case PlainField::LineType:
+          plain = true;
+          break;
+        case PlainField::Number:
+          plain = wasParameters;
+          parameters = wasParameters && f.back() != ';';
+          break;
+        case PlainField::PenUpAt:
+        case PlainField::PenDownAt:
+          // The next field must be the y that ends the move, and a pen-down point must continue a
+          // line or start at a waiting pen-up point, where the full reader's pen stands too.
+          plain = in.peekNumberEnd() &&
+                  (kind == PlainField::PenUpAt || (penDown ? chaining : startPending));
+          break;
+        case PlainField::Other:
+          break;
+      }
+      if (!plain && notPlain()) return;
+    }
     if (const auto si = instr(f, "SI."); si)
       plot.textSize = static_cast<float>(value(f, si + 2) * kSizePerCentimetre);
     if (const auto lb = instr(f, ";LB"); lb) {
@@ -274,13 +382,15 @@ class Hpgl {
         skipDeviceControl();
         continue;
       }
-      if (!isUpper(c) || at_ + 1 >= t_.size() || !isUpper(t_[at_ + 1])) {
+      // Mnemonics in either case: plotters and hp2xx take "in;sp1;pd..." as well.
+      if (!isLetter(c) || at_ + 1 >= t_.size() || !isLetter(t_[at_ + 1])) {
         ++at_;  // separators, terminators and anything that starts no instruction
         continue;
       }
-      const std::string mnemonic(t_.substr(at_, 2));
+      if (!isUpper(c) || !isUpper(t_[at_ + 1])) plot_.beyondDos = true;
+      const std::string mnemonic{upperCase(c), upperCase(t_[at_ + 1])};
       at_ += 2;
-      if (escape()) {
+      if (instructions_++ % kPollEvery == 0 && escape()) {
         plot_.escaped = true;
         return;
       }
@@ -295,7 +405,49 @@ class Hpgl {
       moves(numbers());
     } else if (m == "PA" || m == "PR") {
       relative_ = m == "PR";
+      if (relative_) plot_.beyondDos = true;
       moves(numbers());
+    } else if (m == "IP") {
+      plot_.beyondDos = true;
+      const auto v = numbers();
+      if (v.size() >= 4) {
+        p1x_ = v[0], p1y_ = v[1], p2x_ = v[2], p2y_ = v[3];
+      } else if (v.size() >= 2) {  // P2 keeps its distance from P1
+        p2x_ += v[0] - p1x_, p2y_ += v[1] - p1y_;
+        p1x_ = v[0], p1y_ = v[1];
+      } else {
+        defaultCorners();
+      }
+      if (scaling_) scale();
+    } else if (m == "SC") {
+      plot_.beyondDos = true;
+      const auto v = numbers();
+      scaling_ = v.size() >= 4;
+      if (scaling_) {
+        user_ = {v[0], v[1], v[2], v[3]};
+        scaleType_ = v.size() >= 5 ? static_cast<int>(v[4]) : 0;
+        left_ = v.size() >= 7 ? v[5] : 50;
+        bottom_ = v.size() >= 7 ? v[6] : 50;
+        scale();
+      }
+    } else if (m == "IW") {
+      plot_.beyondDos = true;
+      const auto v = numbers();
+      window_ = v.size() >= 4;
+      if (window_) windowBox_ = {std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+    } else if (m == "SR") {
+      plot_.beyondDos = true;
+      const auto v = numbers();
+      relativeHeight_ = v.size() >= 2 ? v[1] : 1.5;
+    } else if (m == "DI" || m == "DR") {
+      plot_.beyondDos = true;
+      const auto v = numbers();
+      if (v.size() >= 2 && (v[0] != 0 || v[1] != 0)) {
+        const double run = m == "DR" ? v[0] * (p2x_ - p1x_) : v[0], rise = m == "DR" ? v[1] * (p2y_ - p1y_) : v[1];
+        direction_ = std::atan2(rise, run) * 180.0 / kPi;
+      } else {
+        direction_ = 0;
+      }
     } else if (m == "SP") {
       const auto v = numbers();
       const double pen = v.empty() ? 0 : v[0];
@@ -306,28 +458,39 @@ class Hpgl {
     } else if (m == "SI") {
       const auto v = numbers();
       if (!v.empty()) plot_.textSize = static_cast<float>(v[0] * kSizePerCentimetre);
+      relativeHeight_ = 0;
     } else if (m == "DT") {
       terminator_ = kEtx;
       if (at_ < t_.size() && t_[at_] != ';' && t_[at_] != '\r' && t_[at_] != '\n') terminator_ = t_[at_++];
       skipParameters();
     } else if (m == "IN") {
-      down_ = relative_ = false;
+      down_ = relative_ = scaling_ = window_ = false;
+      defaultCorners();
+      direction_ = 0;
       terminator_ = kEtx;
       skipParameters();
     } else if (m == "DF") {
-      relative_ = false;
+      relative_ = scaling_ = window_ = false;
+      direction_ = 0;
       terminator_ = kEtx;
       skipParameters();
     } else if (m == "EA" || m == "ER") {
+      plot_.beyondDos = true;
       const auto v = numbers();
-      if (v.size() >= 2) rectangle(m == "ER" ? x_ + v[0] : v[0], m == "ER" ? y_ + v[1] : v[1]);
+      if (v.size() >= 2)
+        rectangle(m == "ER" ? x_ + v[0] * ax_ : absoluteX(v[0]), m == "ER" ? y_ + v[1] * ay_ : absoluteY(v[1]));
     } else if (m == "CI") {
+      plot_.beyondDos = true;
       const auto v = numbers();
       if (!v.empty() && inHand_ && plot_.circles.size() + 2 <= static_cast<std::size_t>(std::max(plot_.circleCapacity, 0)))
-        plot_.circles.push_back({worldX(x_), worldY(y_), static_cast<float>(std::fabs(v[0])) / 20.0f});
+        plot_.circles.push_back(
+            {worldX(x_), worldY(y_), static_cast<float>(plotterNumber(std::fabs(v[0] * ax_))) / 20.0f});
     } else if (m == "AA" || m == "AR") {
+      plot_.beyondDos = true;
       const auto v = numbers();
-      if (v.size() >= 3) arc(m == "AR" ? x_ + v[0] : v[0], m == "AR" ? y_ + v[1] : v[1], v[2], v.size() >= 4 ? v[3] : 5);
+      if (v.size() >= 3)
+        arc(m == "AR" ? x_ + v[0] * ax_ : absoluteX(v[0]), m == "AR" ? y_ + v[1] * ay_ : absoluteY(v[1]), v[2],
+            v.size() >= 4 ? v[3] : 5);
     } else if (m == "CO") {
       while (at_ < t_.size() && isBlank(t_[at_])) ++at_;
       if (at_ < t_.size() && t_[at_] == '"') skipQuoted();
@@ -355,16 +518,25 @@ class Hpgl {
         break;
       }
       if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) break;
-      std::string text(1, c);
+      const std::size_t from = c == '+' ? at_ + 1 : at_;
       std::size_t j = at_ + 1;
       bool digits = c >= '0' && c <= '9', point = c == '.';
       while (j < t_.size() && ((t_[j] >= '0' && t_[j] <= '9') || (t_[j] == '.' && !point))) {
         digits = digits || t_[j] != '.';
         point = point || t_[j] == '.';
-        text += t_[j++];
+        ++j;
       }
       at_ = j;
-      if (digits) v.push_back(plotterNumber(std::strtod(text.c_str(), nullptr)));
+      if (digits) {
+        double value = 0;
+        if (std::from_chars(t_.data() + from, t_.data() + j, value).ec == std::errc::result_out_of_range) {
+          // Beyond a double: huge when a digit before the point is not 0, else too small to matter.
+          const std::string_view whole = t_.substr(from, j - from).substr(0, t_.substr(from, j - from).find('.'));
+          const bool huge = whole.find_first_of("123456789") != std::string_view::npos;
+          value = huge ? (c == '-' ? -kPlotterLimit : kPlotterLimit) : 0.0;
+        }
+        v.push_back(plotterNumber(value));
+      }
     }
     return v;
   }
@@ -383,7 +555,7 @@ class Hpgl {
         ++at_;
         return;
       }
-      if (isUpper(c) || c == kEscape || c == kCtrlZ) return;
+      if (isLetter(c) || c == kEscape || c == kCtrlZ) return;
       if (c == '"') {
         skipQuoted();
         continue;
@@ -426,15 +598,54 @@ class Hpgl {
 
   void label() {
     const std::string text = labelText();
-    plot_.labels.push_back({worldX(x_), worldY(y_), text, plot_.textSize});
-    const double advance = 7.6 * static_cast<double>(plot_.textWidthFactor) * static_cast<double>(plot_.textSize);
-    x_ = plotterNumber(x_ + static_cast<double>(text.size()) * advance * 20.0);
+    // SR gives the character height as a share of the distance from P1 to P2; our capitals stand
+    // 7.5 text-size units tall.
+    const float size = relativeHeight_ > 0
+                           ? static_cast<float>(std::fabs(relativeHeight_ / 100.0 * (p2y_ - p1y_)) / 20.0 / kCapUnits)
+                           : plot_.textSize;
+    plot_.labels.push_back({worldX(x_), worldY(y_), text, size, static_cast<float>(direction_)});
+    const double advance = 7.6 * static_cast<double>(plot_.textWidthFactor) * static_cast<double>(size) * 20.0;
+    const double along = static_cast<double>(text.size()) * advance, r = direction_ * kPi / 180.0;
+    x_ = plotterNumber(x_ + along * std::cos(r));
+    y_ = plotterNumber(y_ + along * std::sin(r));
   }
 
+  void defaultCorners() { p1x_ = kP1X, p1y_ = kP1Y, p2x_ = kP2X, p2y_ = kP2Y; }
+
+  // User units to plotter units: P1 and P2 stand for the corners SC names.
+  void scale() {
+    const double dxUser = user_[1] - user_[0], dyUser = user_[3] - user_[2];
+    if (scaleType_ == 2) {  // SC xmin,xfactor,ymin,yfactor,2: plotter units per user unit
+      ax_ = user_[1], ay_ = user_[3];
+      bx_ = p1x_ - user_[0] * ax_, by_ = p1y_ - user_[2] * ay_;
+    } else if (dxUser == 0 || dyUser == 0) {
+      scaling_ = false;
+    } else {
+      ax_ = (p2x_ - p1x_) / dxUser, ay_ = (p2y_ - p1y_) / dyUser;
+      bx_ = p1x_ - user_[0] * ax_, by_ = p1y_ - user_[2] * ay_;
+      if (scaleType_ == 1) {  // isotropic: one factor, the picture placed by left and bottom
+        const double f = std::min(std::fabs(ax_), std::fabs(ay_));
+        const double sx = ax_ < 0 ? -f : f, sy = ay_ < 0 ? -f : f;
+        const double spareX = (p2x_ - p1x_) - sx * dxUser, spareY = (p2y_ - p1y_) - sy * dyUser;
+        ax_ = sx, ay_ = sy;
+        bx_ = p1x_ + spareX * left_ / 100.0 - user_[0] * ax_;
+        by_ = p1y_ + spareY * bottom_ / 100.0 - user_[2] * ay_;
+      }
+    }
+    if (!std::isfinite(ax_) || !std::isfinite(ay_) || !std::isfinite(bx_) || !std::isfinite(by_)) scaling_ = false;
+    if (!scaling_) ax_ = ay_ = 1, bx_ = by_ = 0;
+  }
+  double absoluteX(double u) const { return scaling_ ? plotterNumber(ax_ * u + bx_) : u; }
+  double absoluteY(double u) const { return scaling_ ? plotterNumber(ay_ * u + by_) : u; }
+
   void moves(const std::vector<double>& v) {
+    // Several pairs to an instruction are beyond the DOS reading (several instructions to a line
+    // are not: its conversion puts each on a line of its own).
+    if (v.size() > 2) plot_.beyondDos = true;
+    const double sx = scaling_ ? ax_ : 1, sy = scaling_ ? ay_ : 1;
     for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
-      const double x = plotterNumber(relative_ ? x_ + v[k] : v[k]);
-      const double y = plotterNumber(relative_ ? y_ + v[k + 1] : v[k + 1]);
+      const double x = plotterNumber(relative_ ? x_ + v[k] * sx : absoluteX(v[k]));
+      const double y = plotterNumber(relative_ ? y_ + v[k + 1] * sy : absoluteY(v[k + 1]));
       if (down_) segment(x_, y_, x, y);
       x_ = x;
       y_ = y;
@@ -443,12 +654,35 @@ class Hpgl {
 
   void segment(double xa, double ya, double xb, double yb) {
     if (!inHand_ || full_) return;
+    if (window_ && !clip(xa, ya, xb, yb)) return;
     if (plot_.count + 1 >= plot_.lineCapacity()) {  // the line store is full: reading stops
       full_ = true;
       return;
     }
     ++plot_.count;
     plot_.slots[static_cast<std::size_t>(plot_.count)] = {worldX(xa), worldY(ya), worldX(xb), worldY(yb), plot_.colour};
+  }
+
+  // The part of a segment inside IW's window (Liang and Barsky); false when none is.
+  bool clip(double& xa, double& ya, double& xb, double& yb) const {
+    const double dx = xb - xa, dy = yb - ya;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {xa - windowBox_[0], windowBox_[2] - xa, ya - windowBox_[1], windowBox_[3] - ya};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+        continue;
+      }
+      const double r = q[k] / p[k];
+      if (p[k] < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+      if (t0 > t1) return false;
+    }
+    const double x0 = xa + t0 * dx, y0 = ya + t0 * dy;
+    xb = xa + t1 * dx, yb = ya + t1 * dy;
+    xa = x0, ya = y0;
+    return true;
   }
 
   void rectangle(double x, double y) {
@@ -471,7 +705,7 @@ class Hpgl {
     const double start = std::atan2(y_ - cy, x_ - cx);
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(degrees) / chord)));
     for (int k = 1; k <= steps; ++k) {
-      const double angle = start + degrees * 3.14159265358979 / 180.0 * k / steps;
+      const double angle = start + degrees * kPi / 180.0 * k / steps;
       const double x = plotterNumber(cx + radius * std::cos(angle));
       const double y = plotterNumber(cy + radius * std::sin(angle));
       if (down_) segment(x_, y_, x, y);
@@ -486,6 +720,18 @@ class Hpgl {
   double x_ = 0, y_ = 0;  // the pen, plotter units
   bool down_ = false, relative_ = false, inHand_ = false, full_ = false;
   char terminator_ = kEtx;
+  // Scaling: P1 and P2 in plotter units, the user window SC gave, and the map it makes.
+  double p1x_ = kP1X, p1y_ = kP1Y, p2x_ = kP2X, p2y_ = kP2Y;
+  bool scaling_ = false;
+  std::array<double, 4> user_{};
+  int scaleType_ = 0;
+  double left_ = 50, bottom_ = 50;
+  double ax_ = 1, bx_ = 0, ay_ = 1, by_ = 0;
+  bool window_ = false;
+  std::array<double, 4> windowBox_{};  // IW: left, bottom, right, top
+  double relativeHeight_ = 0;          // SR's height in percent of P2 - P1; 0 while SI (or nothing) rules
+  double direction_ = 0;               // DI, DR: degrees
+  long instructions_ = 0;
 };
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(a)); }
@@ -508,7 +754,8 @@ bool sameDrawing(const Plot& a, const Plot& b) {
   }
   for (std::size_t i = 0; i < a.labels.size(); ++i) {
     const Label &p = a.labels[i], &q = b.labels[i];
-    if (p.text != q.text || !near(p.x, q.x) || !near(p.y, q.y) || !near(p.textSize, q.textSize)) return false;
+    if (p.text != q.text || !near(p.x, q.x) || !near(p.y, q.y) || !near(p.textSize, q.textSize) || !near(p.angle, q.angle))
+      return false;
   }
   for (std::size_t i = 0; i < a.circles.size(); ++i) {
     const Circle &p = a.circles[i], &q = b.circles[i];
@@ -519,8 +766,19 @@ bool sameDrawing(const Plot& a, const Plot& b) {
 
 Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& how) {
   const EscapePoll escape = how.escape ? how.escape : EscapePoll([] { return false; });
-  Plot plot = start;
   const bool longFirst = firstFieldTooLong(file);
+  // A file in the layout PL writes reads alike both ways: the direct pass alone reads it, once.
+  // It stops at the first field of any other layout.
+  if (!longFirst) {
+    Plot plain = start;
+    directPass(file, true, plain, escape, true);
+    if (plain.escaped || (plain.plain && plain.count > 0)) return plain;
+  }
+  // Otherwise the full reader first: a file holding what the DOS reading cannot read is the full
+  // reader's alone, read once; in the DOS layout, both readings are made and compared.
+  Plot full = readHpgl(file, start, escape);
+  if (full.escaped || full.beyondDos) return full;
+  Plot plot = start;
   if (!longFirst) directPass(file, true, plot, escape);
   // Esc ends the reading: no conversion follows it.
   if (!plot.escaped && (longFirst || plot.count == 0)) {
@@ -531,10 +789,7 @@ Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& h
     plot.labels.clear();
     directPass(work, false, plot, escape);
   }
-  if (!plot.escaped) {
-    Plot full = readHpgl(file, start, escape);
-    if (!full.escaped && !sameDrawing(plot, full)) plot = std::move(full);
-  }
+  if (!plot.escaped && !sameDrawing(plot, full)) return full;
   return plot;
 }
 

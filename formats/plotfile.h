@@ -27,6 +27,7 @@ struct Label {
   float x = 0, y = 0;
   std::string text;
   float textSize = 0;
+  float angle = 0;  // degrees, counter-clockwise: the label direction (DI, DR); 0 along x
 };
 struct Circle {
   float cx = 0, cy = 0, radius = 0;
@@ -46,11 +47,18 @@ struct Plot {
   float textSize;              // textSize (internal form) as the file leaves it
   float textWidthFactor;       // how far a label moves the pen: 7.6 glyph units of this width a character
   bool escaped = false;        // the Esc key ended the reading
+  // The full reader met what the DOS reading cannot read (scaling, relative moves, several pairs
+  // or several moves to a line, lower-case mnemonics, shapes): its reading is the file's.
+  bool beyondDos = false;
+  // The direct pass met only fields that both readings read alike (see directPass).
+  bool plain = true;
   int lineCapacity() const { return static_cast<int>(slots.size()) - 1; }
 };
 
-// Polled before and after every field (every instruction for the full reader): true ends the reading.
+// Polled at the first field (or instruction) and then every kPollEvery of them: true ends the
+// reading.  A field takes well under a microsecond, so Esc is answered within a millisecond.
 using EscapePoll = std::function<bool()>;
+constexpr int kPollEvery = 64;
 
 // The plot file read as text field by field: a field ends at a comma or at the end of a line, its
 // leading blanks skipped; one that starts with a double quote runs to the next double quote.  A
@@ -61,6 +69,8 @@ class FieldReader {
   bool atEnd() const;
   std::string text();  // the whole next field ("" at the end)
   double number();     // VAL of the next field, which is consumed whole (0 at the end)
+  // Whether the next field is a plain number ended by ";" (the y of a move), without reading it.
+  bool peekNumberEnd() const;
 
  private:
   std::string_view text_;
@@ -71,7 +81,11 @@ class FieldReader {
 bool firstFieldTooLong(std::string_view file);
 // The direct pass over one instruction per line.  skipFirst: the plot file's first field, read only
 // for the length test, is not read again (the work file is read from its start).  Adds to `plot`.
-void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape);
+// With `plainOnly`, the pass stops at the first field that is not plain (plot.plain false then):
+// plain fields are those the full reader reads exactly alike, in the layout PL writes ("IN;",
+// "SPn;" with n >= 1, "LT...", "PU;", "PU;PAx" and "PDx" each with its "y;" field, a pen-down
+// point continuing a line or starting at a waiting pen-up point).
+void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape, bool plainOnly = false);
 // The work file "workplt.plt": other layouts rewritten one instruction per line (CR LF ends).
 std::string convert(std::string_view file);
 

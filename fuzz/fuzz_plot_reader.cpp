@@ -93,5 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pf::Plot full = pf::readHpgl(file, fresh(), never);
   check(full);
   checkRoundTrip(full);
+  // A file the direct pass calls plain is read by it alone: the full reader must agree.
+  pf::Plot plain = fresh();
+  pf::directPass(file, true, plain, never, true);
+  if (plain.plain && plain.count > 0 && !pf::sameDrawing(plain, full)) fail("a plain file that the two readings read apart");
   return 0;
 }

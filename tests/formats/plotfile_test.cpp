@@ -184,14 +184,21 @@ TEST(PlotConversion, AFieldWithoutItsSemicolonIsLostAndTheRestGoesOn) {
 
 TEST(PlotDirectPass, EscEndsTheReadingAndWhatWasReadStays) {
   const std::string file = "IN;\r\nSP2;\r\nPU 0,0;\r\nPD 100,0;\r\nPD 200,0;\r\nPD 300,0;\r\nPD 400,0;\r\n";
-  // Polled before and after every field: the fields are SP2; | PU 0 | 0; (a number read, not
-  // polled) | PD 100 | ... so Esc at the 7th poll comes right after PD 100 and its number.
+  // Polled at the first field and every kPollEvery fields after.
   int polls = 0;
   pf::Plot p = fresh();
-  pf::directPass(file, true, p, [&] { return ++polls == 7; });
+  pf::directPass(file, true, p, [&] { return ++polls == 1; });
   EXPECT_TRUE(p.escaped);
-  EXPECT_EQ(p.count, 1) << "the line read before the Esc stays";
-  EXPECT_EQ(polls, 7);
+  EXPECT_EQ(p.count, 0);
+  EXPECT_EQ(polls, 1);
+  std::string longFile = "IN;\r\nSP2;\r\nPU 0,0;\r\n";
+  for (int k = 1; k <= 100; ++k) longFile += "PD " + std::to_string(k * 10) + ",0;\r\n";
+  polls = 0;
+  pf::Plot some = fresh();
+  pf::directPass(longFile, true, some, [&] { return ++polls == 2; });
+  EXPECT_TRUE(some.escaped);
+  // Fields: SP2; | PU 0 | PD 10 | ... (each y read with its move): the second poll is at field 65.
+  EXPECT_EQ(some.count, pf::kPollEvery - 2) << "the lines read before the Esc stay";
 
   pf::Plot all = fresh();
   pf::directPass(file, true, all, never);
@@ -222,15 +229,18 @@ TEST(PlotFullReader, RealWorldLayouts) {
       {"multipr.plt", 4, 0, 0, {0, 350, 10, 350, 2}, {0, 345, 0, 350, 2}},
       // PR: PD200,0,0,200 from (1000,1000), then PU-200,0 and PD-200,-200.
       {"relative.plt", 3, 0, 0, {50, 300, 60, 300, 3}, {40, 300, 50, 290, 3}},
-      // Only "SP4;PU100,100;PD300,100;" and "PD300,300;" draw.
-      {"unknown.plt", 2, 0, 0, {5, 345, 15, 345, 4}, {15, 345, 15, 335, 4}},
+      // Only "SP4;PU100,100;PD300,100;" and "PD300,300;" draw, in the user units of SC0,10000,0,7500
+      // on the A4 sheet's P1 (603,521) and P2 (10603,7721).
+      {"unknown.plt", 2, 0, 0, {35.15f, 319.15f, 45.15f, 319.15f, 4}, {45.15f, 319.15f, 45.15f, 309.55f, 4}},
       // pstoedit: "PU1411,1411;PD4233,1411;..." on one line, "LBHello^C;", a circle as PD points,
       // "SP;" at the end.
       {"pstoedit.plt", 43, 0, 1, {70.55f, 279.45f, 211.65f, 279.45f, 14}, {176.35f, -1.0f, 176.35f, -2.75f, 14}},
       // gnuplot: escapes, "PU;PA..." / "PD;PA..." and bare "PA" lines, labels ended by ETX, "PUSP0;".
-      {"gnuplot.plt", 238, 0, 16, {9.75f, 344, 15.1f, 344, 14}, {9.75f, -21.95f, 495.45f, -21.95f, 14}},
-      // plotutils (HP-GL/2): an EA rectangle first, PA with many pairs in polygon mode, CI circles.
-      {"plotutil.plt", 810, 4, 0, {100, 250, 400, 250, 14}, {300, 175, 400, -50, 14}},
+      // Its SC0,10000,0,7500 on the A4 sheet: x + 603, y * 0.96 + 521.
+      {"gnuplot.plt", 238, 0, 16, {39.9f, 318.19f, 45.25f, 318.19f, 14}, {39.9f, -33.122f, 525.6f, -33.122f, 14}},
+      // plotutils (HP-GL/2): an EA rectangle first, PA with many pairs in polygon mode, CI circles,
+      // all in the user units of IP0,0,8128,8128;SC0,10000,0,10000 (0.8128 plotter units each).
+      {"plotutil.plt", 810, 4, 0, {81.28f, 268.72f, 325.12f, 268.72f, 14}, {243.84f, 207.76f, 325.12f, 24.88f, 14}},
   };
   for (const auto& c : cases) {
     const pf::Plot p = pf::readHpgl(fixture(c.file), fresh(), never);
@@ -245,12 +255,12 @@ TEST(PlotFullReader, RealWorldLayouts) {
   }
   const pf::Plot utils = pf::readHpgl(fixture("plotutil.plt"), fresh(), never);
   ASSERT_EQ(utils.circles.size(), 4u);
-  EXPECT_NEAR(utils.circles[0].cx, 100, 1e-4) << "CI56 at PA2000,2000";
-  EXPECT_NEAR(utils.circles[0].cy, 250, 1e-4);
-  EXPECT_NEAR(utils.circles[0].radius, 2.8, 1e-4);
+  EXPECT_NEAR(utils.circles[0].cx, 81.28, 1e-4) << "CI56 at PA2000,2000";
+  EXPECT_NEAR(utils.circles[0].cy, 268.72, 1e-4);
+  EXPECT_NEAR(utils.circles[0].radius, 56 * 0.8128 / 20, 1e-4);
   const pf::Plot gnuplot = pf::readHpgl(fixture("gnuplot.plt"), fresh(), never);
   EXPECT_EQ(gnuplot.labels[0].text, "-1") << "LB-1^C";
-  EXPECT_NEAR(gnuplot.labels[0].x, 105 / 20.0, 1e-4) << "at PU;PA105,105";
+  EXPECT_NEAR(gnuplot.labels[0].x, (105 + 603) / 20.0, 1e-4) << "at PU;PA105,105";
   EXPECT_EQ(gnuplot.colour, 14) << "SP0 at the end";
 }
 
