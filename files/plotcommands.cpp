@@ -7,6 +7,8 @@
 #include "files/plotcommands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "files/messagearea.h"
 #include "files/nameentry.h"
@@ -122,6 +124,106 @@ bool askOutput(Output& output) {
   }
   input::wipePrompt(question);
   return chosen;
+}
+
+// What a drawing unit is, in the scale prompt's words.
+std::string unitWord(const std::string& unitsName) {
+  const std::string u = numbertext::upperCase(unitsName);
+  if (u == "FIS" || u == "FIF" || u == "FID" || u == "IF" || u == "IN" || u == "INCH" || u == "INCHES") return "inch";
+  if (u == "FT" || u == "FEET" || u == "FOOT") return "foot";
+  if (u == "MM" || u == "CM" || u == "M" || u == "KM") {
+    std::string lower = u;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+  }
+  return "unit";
+}
+
+std::string shortNumber(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
+}
+
+enum class SheetAnswer { Chosen, Cancelled, TooLarge };
+
+// The paper (A4 to A0, Letter, Legal, Tabloid, upright or turned, or the view alone as before)
+// and the scale, whose default fits the view to the paper.
+SheetAnswer askSheet(const plotpdf::Window& window, plotpdf::Sheet& sheet) {
+  const auto& s = settings;
+  const std::vector<std::string> rows = {"A4 A3 A2 A1 A0 LETTER LEGAL", "TABLOID; P or L after: upright",
+                                         "or turned; VIEW: the view alone"};
+  const auto list = [&](int colour) {
+    for (std::size_t i = 0; i < rows.size(); ++i) say(10, s.commandLineY + 16 + 8 * static_cast<int>(i), rows[i], colour);
+  };
+  // A refusal stands below the paper list, or where errors stand when no list is shown.
+  std::string refusal;
+  int refusalRow = 0;
+  const auto refuse = [&](const std::string& why, int row) {
+    refusal = why;
+    refusalRow = row;
+    say(10, s.commandLineY + row, refusal, 14);
+    input::beepLong();
+  };
+  const auto unrefuse = [&] {
+    if (!refusal.empty()) say(10, s.commandLineY + refusalRow, refusal, 0);
+    refusal.clear();
+  };
+  const plotpdf::Paper* paper = nullptr;
+  bool landscape = false, view = false;
+  for (;;) {
+    list(15);
+    std::string entry;
+    const bool entered = input::readText("Paper (Enter: A4) ", entry);
+    list(0);
+    unrefuse();
+    if (!entered) return SheetAnswer::Cancelled;
+    std::string name;
+    for (char c : numbertext::upperCase(entry))
+      if (c != ' ') name += c;
+    if (name.empty()) name = "A4";
+    if (name == "VIEW") {
+      view = true;
+      break;
+    }
+    paper = plotpdf::findPaper(name);
+    bool turned = false;
+    if (!paper && name.size() > 1 && (name.back() == 'L' || name.back() == 'P')) {
+      paper = plotpdf::findPaper(name.substr(0, name.size() - 1));
+      turned = name.back() == 'L';
+    }
+    if (!paper) {
+      refuse("No paper of that name", 40);
+      continue;
+    }
+    // Without P or L the paper lies as the view does.
+    landscape = name == paper->name ? plotpdf::fitScale(window, paper->heightMm, paper->widthMm) >
+                                          plotpdf::fitScale(window, paper->widthMm, paper->heightMm)
+                                    : turned;
+    break;
+  }
+  double fit = 1;
+  if (!view)
+    fit = landscape ? plotpdf::fitScale(window, paper->heightMm, paper->widthMm)
+                    : plotpdf::fitScale(window, paper->widthMm, paper->heightMm);
+  const std::string prompt =
+      "mm per " + unitWord(s.unitsName) + (view ? " (" + shortNumber(fit) + ") " : " (fit " + shortNumber(fit) + ") ");
+  for (;;) {
+    std::string entry;
+    const bool entered = input::readText(prompt, entry);
+    unrefuse();
+    if (!entered) return SheetAnswer::Cancelled;
+    double scale = fit;
+    if (entry.find_first_not_of(' ') != std::string::npos) scale = numbertext::val(entry);
+    if (!(scale > 0) || !std::isfinite(scale)) {
+      refuse("Scale must be more than 0", 16);
+      continue;
+    }
+    if (view) return plotpdf::viewSheet(window, scale, sheet) ? SheetAnswer::Chosen : SheetAnswer::TooLarge;
+    // A scale of the user's own keeps the middle of the view in the middle of the paper; what
+    // does not fit is cut at the margins.
+    return plotpdf::paperSheet(window, *paper, landscape, scale, sheet) ? SheetAnswer::Chosen : SheetAnswer::TooLarge;
+  }
 }
 
 // The file to write, with the name rules of the drawing save; "" when the command ends.
@@ -253,20 +355,16 @@ void plot(const std::string& code) {
     commands::cancel();
     return;
   }
-  float mmPerUnit = 0;
   plotpdf::Window window;
+  plotpdf::Sheet sheet;
   if (output != Output::Hpgl) {
-    if (!input::readNumber("Plot scale, mm per unit ", mmPerUnit)) {
+    window = plotpdf::drawingAreaWindow();
+    const SheetAnswer answer = askSheet(window, sheet);
+    if (answer == SheetAnswer::Cancelled) {
       commands::cancel();
       return;
     }
-    if (!(mmPerUnit > 0)) {
-      input::beepLong();
-      return;
-    }
-    window = plotpdf::drawingAreaWindow();
-    double w = 0, h = 0;
-    if (!plotpdf::pageSize(window, mmPerUnit, w, h)) {
+    if (answer == SheetAnswer::TooLarge) {
       nameError("Page too large for that scale");
       return;
     }
@@ -284,8 +382,8 @@ void plot(const std::string& code) {
   if (output == Output::Hpgl)
     bytes = asBytes(plotfile::writeHpgl(segments, circles));
   else
-    made = plotpdf::render(output == Output::Pdf ? plotpdf::Format::Pdf : plotpdf::Format::Svg, window,
-                           mmPerUnit, segments, circles, bytes);
+    made = plotpdf::render(output == Output::Pdf ? plotpdf::Format::Pdf : plotpdf::Format::Svg, window, sheet,
+                           segments, circles, bytes);
   // The new file is written whole under a temporary name and only then takes the old one's place.
   const int error = made ? pf::writeAtomic(file, bytes) : pf::kOk;
   say(10, s.commandLineY + 33, progress, 0);

@@ -1,6 +1,7 @@
 // PDF and SVG pages of the drawing area: the page's size and what goes on it, whoever writes the file.
 #include "formats/plotpdf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -28,9 +29,75 @@ bool pageSize(const Window& w, double mmPerUnit, double& widthMm, double& height
          heightMm <= kLargestPageMm;
 }
 
-std::uint32_t paperRgb(int colour) {
-  // Paper is white: what is white on the screen is drawn black.
-  return colour == 15 ? 0 : platform::display::paletteRgb(colour);
+bool viewSheet(const Window& w, double mmPerUnit, Sheet& out) {
+  if (!(mmPerUnit > 0) || !pageSize(w, mmPerUnit, out.widthMm, out.heightMm)) return false;
+  out.leftMm = out.topMm = kMarginMm;
+  out.mmPerUnit = mmPerUnit;
+  return true;
+}
+
+const std::vector<Paper>& papers() {
+  static const std::vector<Paper> list = {{"A4", 210, 297},      {"A3", 297, 420},      {"A2", 420, 594},
+                                          {"A1", 594, 841},      {"A0", 841, 1189},     {"LETTER", 215.9, 279.4},
+                                          {"LEGAL", 215.9, 355.6}, {"TABLOID", 279.4, 431.8}};
+  return list;
+}
+
+const Paper* findPaper(const std::string& name) {
+  std::string n;
+  for (char c : name) n += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (const Paper& p : papers())
+    if (n == p.name) return &p;
+  return nullptr;
+}
+
+double fitScale(const Window& w, double paperWidthMm, double paperHeightMm) {
+  const double width = static_cast<double>(w.right) - w.left, height = static_cast<double>(w.bottom) - w.top;
+  if (!(width > 0) || !(height > 0)) return 0;
+  return std::min((paperWidthMm - 2 * kMarginMm) / width, (paperHeightMm - 2 * kMarginMm) / height);
+}
+
+bool paperSheet(const Window& w, const Paper& paper, bool landscape, double mmPerUnit, Sheet& out) {
+  out.widthMm = landscape ? paper.heightMm : paper.widthMm;
+  out.heightMm = landscape ? paper.widthMm : paper.heightMm;
+  const double width = static_cast<double>(w.right) - w.left, height = static_cast<double>(w.bottom) - w.top;
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return false;
+  out.mmPerUnit = mmPerUnit > 0 ? mmPerUnit : fitScale(w, out.widthMm, out.heightMm);
+  if (!(out.mmPerUnit > 0) || !std::isfinite(out.mmPerUnit)) return false;
+  out.leftMm = (out.widthMm - width * out.mmPerUnit) / 2;
+  out.topMm = (out.heightMm - height * out.mmPerUnit) / 2;
+  return std::isfinite(out.leftMm) && std::isfinite(out.topMm);
+}
+
+// The screen's palette on white paper.  Colours 1 to 6, 8 and 9 read well as they are; the light
+// ones are given darker tones of their hue, far enough from their dark sisters to be told apart.
+constexpr std::uint32_t kPaperPalette[16] = {0x000000, 0x0000AA, 0x008A00, 0x007F7F, 0xAA0000, 0xAA00AA,
+                                             0xAA5500, 0x6E6E6E, 0x444444, 0x5555FF, 0x4E8A00, 0x0077C8,
+                                             0xE0403F, 0xC040E0, 0x8C7A00, 0x000000};
+
+std::uint32_t paperRgb(int colour) { return kPaperPalette[colour & 15]; }
+
+double contrastOnWhite(std::uint32_t rgb) {
+  const auto linear = [](std::uint32_t c) {
+    const double v = static_cast<double>(c & 0xFF) / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const double l = 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+  return 1.05 / (l + 0.05);
+}
+
+bool render(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
+            const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
+  Sheet sheet;
+  if (!viewSheet(window, mmPerUnit, sheet)) return false;
+  return render(format, window, sheet, segments, circles, out);
+}
+
+bool renderPlain(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
+                 const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
+  Sheet sheet;
+  if (!viewSheet(window, mmPerUnit, sheet)) return false;
+  return renderPlain(format, window, sheet, segments, circles, out);
 }
 
 std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments) {

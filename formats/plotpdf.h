@@ -1,6 +1,7 @@
 // The drawing area on paper: a PDF or SVG page of what the view shows, at a scale in millimetres per unit.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "formats/plotfile.h"
@@ -26,13 +27,40 @@ Window drawingAreaWindow();
 // (more than kLargestPageMm a side, or no drawing area at all).
 bool pageSize(const Window& window, double mmPerUnit, double& widthMm, double& heightMm);
 
+// Where the window stands on a sheet of paper, in millimetres from its top left corner; the
+// drawing is clipped to the window and to the paper within kMarginMm of its edges.
+struct Sheet {
+  double widthMm = 0, heightMm = 0;
+  double leftMm = 0, topMm = 0;  // the window's top left corner on the paper
+  double mmPerUnit = 0;
+};
+// The window alone at a scale with kMarginMm round it (pageSize's page); false as for pageSize.
+bool viewSheet(const Window& window, double mmPerUnit, Sheet& out);
+
+// The papers PL offers, upright (width below height).
+struct Paper {
+  const char* name;
+  double widthMm, heightMm;
+};
+const std::vector<Paper>& papers();
+// A paper by its name as typed (either case): "A4", "LETTER"; nullptr when there is none.
+const Paper* findPaper(const std::string& name);
+// The scale at which the window fills the paper within its margins.
+double fitScale(const Window& window, double paperWidthMm, double paperHeightMm);
+// The window on the paper (landscape: turned, the long side across) at a scale, centred within
+// the margins; a scale of 0 or less fits it.  False when the window has no size.
+bool paperSheet(const Window& window, const Paper& paper, bool landscape, double mmPerUnit, Sheet& out);
+
 // How lines and circles look on paper, whoever writes the page.
 constexpr double kLineWidthMm = 0.25;
 constexpr double kDashMm = 1.5;       // dashes and gaps alike, as the screen's pattern alternates
 constexpr double kCentreDotMm = 0.2;  // the circle's centre pixel on paper
 
-// A colour on white paper as 0xRRGGBB: white becomes black.
+// A colour on white paper as 0xRRGGBB: white becomes black, and the light colours of the screen
+// are printed darker, each at least 4 to 1 against the paper and all still told apart.
 std::uint32_t paperRgb(int colour);
+// The contrast of a colour against white paper (1 to 21), as WCAG reckons it.
+double contrastOnWhite(std::uint32_t rgb);
 
 // One path per colour and line type, in the order the colours first draw; colour 0 (black on the
 // screen's black) and colours outside the palette are left out.
@@ -46,10 +74,15 @@ std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments);
 // Draws the segments and circles inside the window onto one page: lines in their colours (white
 // becomes black on paper, colour 0 stays invisible as on the screen), dashed lines dashed, circles
 // with their centre dot.  Returns false when the page could not be made.
+bool render(Format format, const Window& window, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
+            const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
+// The window alone at a scale (viewSheet).
 bool render(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 
 // The same page written by our own hand, without cairo: what the browser build uses.
+bool renderPlain(Format format, const Window& window, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
+                 const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 bool renderPlain(Format format, const Window& window, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
                  const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out);
 

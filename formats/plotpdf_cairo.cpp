@@ -1,6 +1,8 @@
 // PDF and SVG pages through cairo, opened when the first page is written, into memory for the file layer's safe write.
 #include "formats/plotpdf.h"
 
+#include <algorithm>
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -61,12 +63,21 @@ void setColour(cairo_t* cr, int colour) {
 
 }  // namespace
 
-bool render(Format format, const Window& w, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
+bool render(Format format, const Window& w, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
-  if (!loadCairo()) return renderPlain(format, w, mmPerUnit, segments, circles, out);
-  double widthMm = 0, heightMm = 0;
-  if (!(mmPerUnit > 0) || !pageSize(w, mmPerUnit, widthMm, heightMm)) return false;
+  if (!loadCairo()) return renderPlain(format, w, sheet, segments, circles, out);
+  const double widthMm = sheet.widthMm, heightMm = sheet.heightMm, mmPerUnit = sheet.mmPerUnit;
+  if (!(mmPerUnit > 0) || !(widthMm > 0) || !(heightMm > 0) || widthMm > kLargestPageMm || heightMm > kLargestPageMm)
+    return false;
   out.clear();
+  // The window's place on the page, and what of it the paper shows within its margins.
+  const double left = sheet.leftMm * kPointsPerMm, top = sheet.topMm * kPointsPerMm;
+  const double windowW = (static_cast<double>(w.right) - w.left) * mmPerUnit * kPointsPerMm;
+  const double windowH = (static_cast<double>(w.bottom) - w.top) * mmPerUnit * kPointsPerMm;
+  const double edge = kMarginMm * kPointsPerMm;
+  const double clipX = std::max(left, edge), clipY = std::max(top, edge);
+  const double clipW = std::min(left + windowW, widthMm * kPointsPerMm - edge) - clipX;
+  const double clipH = std::min(top + windowH, heightMm * kPointsPerMm - edge) - clipY;
   const double pageW = widthMm * kPointsPerMm, pageH = heightMm * kPointsPerMm;
   cairo_surface_t* raw = format == Format::Pdf ? lib.cairo_pdf_surface_create_for_stream(collect, &out, pageW, pageH)
                                                : lib.cairo_svg_surface_create_for_stream(collect, &out, pageW, pageH);
@@ -75,12 +86,11 @@ bool render(Format format, const Window& w, double mmPerUnit, const std::vector<
   cairo_t* cr = lib.cairo_create(raw);
   const std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cr, lib.cairo_destroy);
 
-  // Points per world unit, and the world window's corner at the margin.
-  const double scale = mmPerUnit * kPointsPerMm, margin = kMarginMm * kPointsPerMm;
-  const auto px = [&](float x) { return margin + (static_cast<double>(x) - w.left) * scale; };
-  const auto py = [&](float y) { return margin + (static_cast<double>(y) - w.top) * scale; };
-  lib.cairo_rectangle(cr, margin, margin, (static_cast<double>(w.right) - w.left) * scale,
-                  (static_cast<double>(w.bottom) - w.top) * scale);
+  // Points per world unit, and the world window's corner on the sheet.
+  const double scale = mmPerUnit * kPointsPerMm;
+  const auto px = [&](float x) { return left + (static_cast<double>(x) - w.left) * scale; };
+  const auto py = [&](float y) { return top + (static_cast<double>(y) - w.top) * scale; };
+  lib.cairo_rectangle(cr, clipX, clipY, std::max(clipW, 0.0), std::max(clipH, 0.0));
   lib.cairo_clip(cr);
   lib.cairo_set_line_width(cr, kLineWidthMm * kPointsPerMm);
   lib.cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

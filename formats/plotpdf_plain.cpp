@@ -6,6 +6,8 @@
 
 #include "formats/plotpdf.h"
 
+#include <algorithm>
+
 namespace formats::plotpdf {
 namespace {
 
@@ -46,24 +48,32 @@ void append(std::vector<std::uint8_t>& out, const std::string& s) { out.insert(o
 
 }  // namespace
 
-bool renderPlain(Format format, const Window& w, double mmPerUnit, const std::vector<plotfile::Segment>& segments,
+bool renderPlain(Format format, const Window& w, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
-  double widthMm = 0, heightMm = 0;
-  if (!(mmPerUnit > 0) || !pageSize(w, mmPerUnit, widthMm, heightMm)) return false;
+  const double widthMm = sheet.widthMm, heightMm = sheet.heightMm, mmPerUnit = sheet.mmPerUnit;
+  if (!(mmPerUnit > 0) || !(widthMm > 0) || !(heightMm > 0) || widthMm > kLargestPageMm || heightMm > kLargestPageMm)
+    return false;
   out.clear();
+  // The window's place on the page, and what of it the paper shows within its margins.
+  const double left = sheet.leftMm * kPointsPerMm, top = sheet.topMm * kPointsPerMm;
+  const double windowW = (static_cast<double>(w.right) - w.left) * mmPerUnit * kPointsPerMm;
+  const double windowH = (static_cast<double>(w.bottom) - w.top) * mmPerUnit * kPointsPerMm;
+  const double edge = kMarginMm * kPointsPerMm;
+  const double clipX = std::max(left, edge), clipY = std::max(top, edge);
+  const double clipW = std::min(left + windowW, widthMm * kPointsPerMm - edge) - clipX;
+  const double clipH = std::min(top + windowH, heightMm * kPointsPerMm - edge) - clipY;
   const double pageW = widthMm * kPointsPerMm, pageH = heightMm * kPointsPerMm;
-  const double scale = mmPerUnit * kPointsPerMm, margin = kMarginMm * kPointsPerMm;
-  const auto px = [&](float x) { return margin + (static_cast<double>(x) - w.left) * scale; };
-  const auto py = [&](float y) { return margin + (static_cast<double>(y) - w.top) * scale; };
-  const double clipW = (static_cast<double>(w.right) - w.left) * scale, clipH = (static_cast<double>(w.bottom) - w.top) * scale;
+  const double scale = mmPerUnit * kPointsPerMm;
+  const auto px = [&](float x) { return left + (static_cast<double>(x) - w.left) * scale; };
+  const auto py = [&](float y) { return top + (static_cast<double>(y) - w.top) * scale; };
   const double lineWidth = kLineWidthMm * kPointsPerMm, dash = kDashMm * kPointsPerMm, dot = kCentreDotMm * kPointsPerMm;
   const auto paths = pagePaths(segments);
 
   if (format == Format::Svg) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                     number(pageW) + "pt\" height=\"" + number(pageH) + "pt\" viewBox=\"0 0 " + number(pageW) + " " +
-                    number(pageH) + "\">\n<defs><clipPath id=\"area\"><rect x=\"" + number(margin) + "\" y=\"" +
-                    number(margin) + "\" width=\"" + number(clipW) + "\" height=\"" + number(clipH) +
+                    number(pageH) + "\">\n<defs><clipPath id=\"area\"><rect x=\"" + number(clipX) + "\" y=\"" +
+                    number(clipY) + "\" width=\"" + number(clipW) + "\" height=\"" + number(clipH) +
                     "\"/></clipPath></defs>\n<g clip-path=\"url(#area)\" fill=\"none\" stroke-width=\"" + number(lineWidth) +
                     "\" stroke-linecap=\"round\">\n";
     for (const auto& path : paths) {
@@ -86,7 +96,7 @@ bool renderPlain(Format format, const Window& w, double mmPerUnit, const std::ve
   }
 
   // The page's y runs up: one flip puts the origin at the top left, as the screen has it.
-  std::string c = "1 0 0 -1 0 " + number(pageH) + " cm\n" + number(margin) + " " + number(margin) + " " + number(clipW) + " " +
+  std::string c = "1 0 0 -1 0 " + number(pageH) + " cm\n" + number(clipX) + " " + number(clipY) + " " + number(clipW) + " " +
                   number(clipH) + " re W n\n" + number(lineWidth) + " w 1 J 1 j\n";
   for (const auto& path : paths) {
     c += pdfColour(path.colour, "RG");

@@ -59,7 +59,7 @@ key Enter
 settle
 type PL
 type P
-type 0.5
+key Enter
 key Enter
 type page
 key Enter

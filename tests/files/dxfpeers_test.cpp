@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -262,4 +263,37 @@ TEST(ReadDxf, ReadInPiecesOfAnySizeAsAWhole) {
   EXPECT_EQ(r.lines.size(), 1u) << "the line after the long text";
   ASSERT_EQ(r.texts.size(), 1u);
   EXPECT_EQ(r.texts[0].text.size(), 65536u);
+}
+
+// A file of LibreCAD's own part library (release 2007, millimetres): every line where ezdxf reads
+// it, in the drawing's inches, and nothing left unsaid.
+TEST(ReadDxf, LibreCadsOwnFileWhereEzdxfReadsIt) {
+  const std::string path = std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/peers/librecad_meter.dxf";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const dxf::Reading r = dxf::readDxf(bytes, "FIS");
+  EXPECT_TRUE(r.notes().empty()) << r.notes().front();
+  EXPECT_EQ(r.circles.size(), 1u);
+  EXPECT_NEAR(r.unitScale, 1 / 25.4, 1e-12);
+  if (!peers::haveEzdxf()) GTEST_SKIP() << peers::kPython << " cannot import ezdxf: the comparison was skipped";
+  const std::string said = peers::python(
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "    print(e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)\n",
+      path);
+  std::istringstream lines(said);
+  std::vector<std::array<double, 4>> theirs;
+  for (std::array<double, 4> l{}; lines >> l[0] >> l[1] >> l[2] >> l[3];) theirs.push_back(l);
+  ASSERT_FALSE(theirs.empty());
+  // Our lines: the LINEs in file order after the arc's segments (the arc's are the first ones).
+  ASSERT_GE(r.lines.size(), theirs.size());
+  const std::size_t first = r.lines.size() - theirs.size();
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const dxf::Line& l = r.lines[first + i];
+    EXPECT_NEAR(l.x1, theirs[i][0] / 25.4, 1e-4);
+    EXPECT_NEAR(-l.y1, theirs[i][1] / 25.4, 1e-4);
+    EXPECT_NEAR(l.x2, theirs[i][2] / 25.4, 1e-4);
+    EXPECT_NEAR(-l.y2, theirs[i][3] / 25.4, 1e-4);
+  }
 }

@@ -254,7 +254,7 @@ TEST(Plot, PdfPageOfTheDrawingArea) {
   if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
   Session s;
   const auto r = s.run("key Enter\nclick left 100 200\nclick left 300 200\nclick middle\n"
-                       "type PL\ntype P\ntype 0.5\nkey Enter\ntype page\nkey Enter\n" + move(10, 30));
+                       "type PL\ntype P\ntype view\nkey Enter\ntype 0.5\nkey Enter\ntype page\nkey Enter\n" + move(10, 30));
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_TRUE(s.exists("PAGE.PDF"));
   EXPECT_EQ(s.readFile("PAGE.PDF").rfind("%PDF", 0), 0u);
@@ -292,7 +292,7 @@ TEST(Plot, PdfPageOfTheDrawingArea) {
 TEST(Plot, SvgPageReadsBackAsItsLines) {
   Session s;
   const auto r = s.run("key Enter\nclick left 100 200\nclick left 300 250\nclick middle\n"
-                       "type PL\ntype S\ntype 2\nkey Enter\ntype page\nkey Enter\n" + move(10, 30));
+                       "type PL\ntype S\ntype view\nkey Enter\ntype 2\nkey Enter\ntype page\nkey Enter\n" + move(10, 30));
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_TRUE(s.exists("PAGE.SVG"));
   const std::string svg = s.readFile("PAGE.SVG");
@@ -321,13 +321,16 @@ TEST(Plot, EscapeOrARefusalWritesNothing) {
     const char* message;  // shown at (10, commandLineY + 16), or nullptr
   } cases[] = {
       {"Escape at the question", "key Esc\n", nullptr},
-      {"Escape at the scale", "type P\nkey Esc\n", nullptr},
-      {"Escape at the name", "type S\ntype 1\nkey Enter\nkey Esc\n", nullptr},
+      {"Escape at the paper", "type P\nkey Esc\n", nullptr},
+      {"Escape at the scale", "type P\nkey Enter\nkey Esc\n", nullptr},
+      {"Escape at the name", "type S\nkey Enter\ntype 1\nkey Enter\nkey Esc\n", nullptr},
       {"Escape at the HP-GL name", "key Enter\nkey Esc\n", nullptr},
       {"a long name", "type H\ntype abcdefghi\nkey Enter\n", "Only 8 letters allowed in name"},
       {"a blank in the name", "type H\ntype ab cd\nkey Enter\n", "Illegal letter (use A-Z 0-9)"},
-      {"a page of 20 m", "type P\ntype 30\nkey Enter\n", "Page too large for that scale"},
-      {"no scale", "type P\ntype 0\nkey Enter\n", nullptr},
+      {"a page of 20 m", "type P\ntype view\nkey Enter\ntype 30\nkey Enter\n", "Page too large for that scale"},
+      {"no scale, then Escape", "type P\nkey Enter\ntype 0\nkey Enter\nkey Esc\n", "Scale must be more than 0"},
+      {"a negative scale, then Escape", "type S\ntype A3\nkey Enter\ntype -2\nkey Enter\nkey Esc\n",
+       "Scale must be more than 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

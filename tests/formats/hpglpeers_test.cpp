@@ -20,7 +20,8 @@ pf::Plot fresh() { return pf::Plot(12000, 300, 15, 1.0f, 1.0f); }
 bool never() { return false; }
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/plot/" + name, std::ios::binary);
+  const std::string folder = name.find('_') != std::string::npos ? "/tests/files/fixtures/peers/" : "/tests/files/fixtures/plot/";
+  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + folder + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -100,6 +101,8 @@ TEST(HpglPeers, EveryPenDownSegmentLandsWhereHp2xxPutsIt) {
     bool more = false;  // hp2xx draws more (circles as chords, polygons edged again): ours are among its
   } cases[] = {
       {"plotutils", fixture("plotutil.plt"), true},
+      {"plotutils graph, a polygon edged", fixture("plotutils_graph.plt"), true},
+      {"pstoedit", fixture("pstoedit_path.plt")},
       {"relative moves", fixture("relative.plt")},
       {"several pairs", fixture("multipr.plt")},
       {"hand-scaled, relative under scaling",
@@ -167,10 +170,18 @@ TEST(HpglLabels, SizeFromSrAndDirectionFromDiAndDr) {
   ASSERT_EQ(up.labels.size(), 2u);
   EXPECT_NEAR(up.labels[1].x, up.labels[0].x, 1e-4);
   EXPECT_NEAR(up.labels[0].y - up.labels[1].y, 2 * 7.6, 1e-3) << "two characters of 7.6 units, upward";
-  // The gnuplot fixture: its labels small, its y-axis title standing up.
+  // The gnuplot fixtures: their labels small, the y-axis title standing up, the x-axis one lying.
   const pf::Plot g = pf::readHpgl(fixture("gnuplot.plt"), fresh(), never);
   ASSERT_FALSE(g.labels.empty());
   EXPECT_NEAR(g.labels[0].textSize, 0.004f * 7200 / 20 / 7.5f, 1e-4);
+  const pf::Plot titles = pf::readHpgl(fixture("gnuplot_labels.plt"), fresh(), never);
+  int standing = 0, lying = 0;
+  for (const auto& l : titles.labels) {
+    if (l.text == "Up") standing += std::fabs(l.angle - 90) < 1e-3;
+    if (l.text == "Across") lying += std::fabs(l.angle) < 1e-3;
+  }
+  EXPECT_EQ(standing, 1);
+  EXPECT_EQ(lying, 1);
 }
 
 // Lower-case mnemonics read as capitals do (hp2xx and plotters take them); the label's own

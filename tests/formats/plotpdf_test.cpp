@@ -98,7 +98,7 @@ TEST(PlotPage, PlainSvgHasEveryPathAndCircle) {
     colours.push_back((*it)[1]);
     dashed += (*it)[2].matched;
   }
-  EXPECT_EQ(colours, (std::vector<std::string>{"#000000", "#aa0000", "#00aa00", "#ffff55", "#5555ff"}));
+  EXPECT_EQ(colours, (std::vector<std::string>{"#000000", "#aa0000", "#008a00", "#8c7a00", "#5555ff"}));
   EXPECT_EQ(dashed, 2);
   // The first line (100, 200)-(300, 200) at 2 mm a unit from the window's corner, 10 mm in.
   const double x1 = (10 + (100 - 0.5) * 2) * pt, y = (10 + (200 - 14.5) * 2) * pt, x2 = (10 + (300 - 0.5) * 2) * pt;

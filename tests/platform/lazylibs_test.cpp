@@ -41,7 +41,7 @@ TEST(LazyLibraries, AReplayThatOpensNoWindowAndWritesNoPageMapsNeitherSdlNorCair
 TEST(LazyLibraries, APdfPageOpensCairoWhenItIsWritten) {
   Session s;
   const std::string trace = tracedLibraries(s, "key Enter\nclick left 100 100\nclick left 200 150\nclick middle\n"
-                                               "type PL\ntype P\ntype 0.5\nkey Enter\ntype page\nkey Enter\nmove 10 30\n");
+                                               "type PL\ntype P\ntype view\nkey Enter\ntype 0.5\nkey Enter\ntype page\nkey Enter\nmove 10 30\n");
   ASSERT_TRUE(s.exists("PAGE.PDF"));
   EXPECT_EQ(s.readFile("PAGE.PDF").rfind("%PDF", 0), 0u);
   EXPECT_TRUE(mapped(trace, "libcairo.so.2")) << trace;
