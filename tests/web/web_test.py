@@ -117,6 +117,12 @@ PAGE_INPUT = """(function () {
   window.testPress = function (x, y) { c.dispatchEvent(at('mousedown', x, y, 1)); };
   window.testRelease = function (x, y) { window.dispatchEvent(at('mouseup', x, y, 0)); };
   window.testKey = function (k) { window.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true})); };
+  // A key with Ctrl held (and Shift when asked), Ctrl pressed first and let go last, as a hand does.
+  window.testCtrlKey = function (k, shift) {
+    window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Control', ctrlKey: true, bubbles: true}));
+    window.dispatchEvent(new KeyboardEvent('keydown', {key: k, ctrlKey: true, shiftKey: !!shift, bubbles: true}));
+    window.dispatchEvent(new KeyboardEvent('keyup', {key: 'Control', bubbles: true}));
+  };
   window.testWheel = function (x, y, up) {
     var r = c.getBoundingClientRect(), w = Module.korvaneWeb.screenWidth, h = Module.korvaneWeb.screenHeight;
     c.dispatchEvent(new WheelEvent('wheel', {clientX: r.left + (x + 0.5) * r.width / w, clientY: r.top + (y + 0.5) * r.height / h,
@@ -145,6 +151,8 @@ def interactive(page, steps):
             page.evaluate(f"testMove({step[1]},{step[2]})")
         elif step[0] == "wheel":
             page.evaluate(f"testWheel({step[1]},{step[2]},{'true' if step[3] > 0 else 'false'})")
+        elif step[0] == "ctrl":
+            page.evaluate(f"testCtrlKey({json.dumps(step[1])}, {'true' if len(step) > 2 and step[2] else 'false'})")
         elif step[0] == "type":
             for ch in step[1]:
                 page.evaluate(f"testKey({json.dumps(ch)})")
@@ -163,6 +171,9 @@ def as_events(steps):
             lines.append(f"move {step[1]} {step[2]}")
         elif step[0] == "wheel":
             lines.append(f"move {step[1]} {step[2]}\nwheel {'up' if step[3] > 0 else 'down'}")
+        elif step[0] == "ctrl":
+            redo = step[1].lower() == "y" or (len(step) > 2 and step[2])
+            lines.append(f"ctrl down\nkey Code-{25 if redo else 26}\nctrl up")
         elif step[0] == "type":
             lines.append(f"type {step[1]}")
         else:
@@ -319,7 +330,9 @@ def main():
 
         # A session recorded in the page (?record) replays natively to the same screen and drawing.
         session = [("key", "Enter"), ("click", 200, 320), ("click", 200, 100), ("click", 500, 100), ("key", "Escape"),
-                   ("wheel", 350, 250, 1), ("type", "CI"), ("click", 350, 250), ("click", 390, 250), ("type", "TP"), ("click", 220, 300),
+                   ("wheel", 350, 250, 1), ("type", "CI"), ("click", 350, 250), ("click", 390, 250),
+                   # Ctrl+Z twice takes back the circle and the second line, Ctrl+Y and Ctrl+Shift+Z give them again.
+                   ("ctrl", "z"), ("ctrl", "z"), ("ctrl", "y"), ("ctrl", "Z", True), ("type", "TP"), ("click", 220, 300),
                    ("type", "DOOR"), ("key", "Enter"), ("key", "Escape"), ("type", "DS"), ("type", "door"),
                    ("key", "Enter"), ("type", "QU"), ("type", "N"), ("type", "Q")]
         with browser.Browser(os.path.join(work, "profile-d")) as page:
@@ -332,6 +345,8 @@ def main():
             check(len(names) == 1, f"the page kept one recording ({names})")
             recording = page.evaluate(f"FS.readFile('/recordings/{names[0]}', {{encoding: 'utf8'}})") if names else ""
             check("wheel up" in recording.splitlines(), "the wheel turned over the screen is in the recording")
+            check([recording.splitlines().count(k) for k in ("key Code-26", "key Code-25")] == [2, 2],
+                  "Ctrl+Z twice, Ctrl+Y and Ctrl+Shift+Z are in the recording as the bytes 26 and 25")
             drawing = base64.b64decode(page.evaluate(
                 "(function(){var b=FS.readFile('/korvane/DOOR.DWG'),s='';"
                 "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()"))
