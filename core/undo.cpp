@@ -2,7 +2,8 @@
 // user did: for every column, the runs of slots that changed with their values from the other side
 // of the change, and the settings that changed with their other values.  Taking a step back or
 // giving it again exchanges those values with the tables', so one copy serves both ways: a segment
-// costs a few dozen bytes, a load that replaced a full drawing about one drawing's worth.
+// costs about 220 bytes (its slot, the count and the step's own record), a load that replaced a full
+// drawing about one drawing's worth.
 //
 // The difference is found by comparing the tables with a copy of them as the last step left them
 // (the picture), so no command has to say what it changed.  Under the shared-buffer memory methods

@@ -7,7 +7,7 @@
 namespace undo {
 
 // The store holds no more than this; the oldest steps go first.  A step that replaces a full
-// drawing holds about 0.6 MB, so 100 of them fit.
+// drawing holds about 0.3 MB (0.5 MB when the strokes share the line capacity), so 100 of them fit.
 constexpr std::size_t kDefaultByteLimit = std::size_t{64} << 20;
 
 // Forgets every step and takes the drawing as it stands as the one the next step starts from.
