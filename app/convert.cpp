@@ -36,7 +36,8 @@ const char* kConvertHelp =
     "  --out DIR      where the files go (default: the current directory; made when missing); each is\n"
     "                 named after its input, a DOS name in capitals in lower case: HOUSE.DWG -> house.pdf\n"
     "  -o FILE        the one output file, for a single input (a thumbnailer's form:\n"
-    "                 korvane convert --to png --size 128 -o thumb.png HOUSE.DWG)\n"
+    "                 korvane convert --to png --size 128 -o thumb.png HOUSE.DWG); without --to\n"
+    "                 its extension, when it is one of the formats, says the format\n"
     "  -j N           files converted at once (default: one per core)\n"
     "  --size N       png: the picture shrunk to at most N pixels a side\n"
     "  --scale MM     pdf, svg: millimetres on paper per drawing unit (default: the drawing area\n"
@@ -60,6 +61,7 @@ struct Job {
 
 struct Options {
   batch::Output output = batch::Output::Pdf;
+  bool outputGiven = false;
   batch::WriteOptions write;
   std::string outDir = ".";
   std::string outFile;
@@ -67,6 +69,11 @@ struct Options {
   int jobs = 0;
   std::vector<std::string> inputs;
 };
+
+std::string baseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool parseNumber(const std::string& text, double& value) {
   char* end = nullptr;
@@ -110,6 +117,7 @@ int parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "korvane convert: --to takes dxf, pdf, svg, plt, png or dwg, not %s\n", v.c_str());
         return 2;
       }
+      o.outputGiven = true;
     } else if (a == "--out") {
       o.outDir = v;
     } else if (a == "-o") {
@@ -138,13 +146,15 @@ int parse(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "korvane convert: -o names the output of a single input; use --out DIR for more\n");
     return 2;
   }
+  // Without --to, an output file's own extension says the format: -o plan.dxf writes DXF.
+  if (!o.outputGiven && !o.outFile.empty()) {
+    const std::string name = baseName(o.outFile);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos) batch::outputByName(name.substr(dot + 1), o.output);
+  }
   return -1;
 }
 
-std::string baseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The output's name: the input's without its extension, a DOS name (no small letters) in lower case.
 std::string outputStem(const std::string& input) {

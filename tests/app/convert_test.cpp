@@ -397,6 +397,28 @@ TEST_F(ConvertTool, AThumbnailGoesToTheNamedFileWithinTheSize) {
   }
 }
 
+TEST_F(ConvertTool, WithoutToTheOutputFileNamesTheFormat) {
+  replay::Session s;
+  const Bytes good = currentLayout();
+  s.writeFile("HOUSE.DWG", std::string(good.begin(), good.end()));
+  const struct {
+    std::string args, file, starts;
+  } cases[] = {
+      {"-o plan.dxf", "plan.dxf", "  0\r\nSECTION"},
+      {"-o plan.PNG", "plan.PNG", "\x89PNG"},
+      {"-o plan.svg", "plan.svg", "<?xml"},
+      {"-o plan", "plan", "%PDF"},                       // no extension: the default
+      {"--to dxf -o plan.pdf", "plan.pdf", "  0\r\nSECTION"},  // --to wins
+      {"", "house.pdf", "%PDF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(korvane(s, "convert " + c.args + " HOUSE.DWG").status, 0);
+    EXPECT_EQ(s.readFile(c.file).rfind(c.starts, 0), 0u) << s.readFile(c.file).substr(0, 20);
+    fs::remove(s.path(c.file));
+  }
+}
+
 TEST_F(ConvertTool, WrongCommandLinesAreRefused) {
   replay::Session s;
   const Bytes good = currentLayout();
