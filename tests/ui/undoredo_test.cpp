@@ -69,8 +69,13 @@ const std::vector<Step>& chain() {
   static const std::vector<Step> steps = {
       {"Line segment", click(100, 100) + click(200, 100)},
       {"Line segment", click(200, 200) + "click middle\n"},
+      {nullptr, "type DD\n"},
+      {"Line segment", click(400, 100) + click(500, 100)},
+      {"Line segment", click(500, 200) + "click middle\n"},  // its corner joined to the segment before
       {"CI-Circle", "type CI\n" + click(300, 200) + typed("20")},
       {"TP-Text Place", "type TP\n" + click(200, 300) + "type AB\nkey Esc\n"},
+      {"TE-Text Erase", "type TE\n" + click(190, 280) + click(230, 310)},
+      {"TP-Text Place", "type TP\n" + click(150, 230) + "type CD\nkey Esc\n"},
       {"RE-Rectangle", "type RE\n" + click(400, 250) + click(450, 300)},
       {"OE-Object Erase", "type OE\n" + click(150, 101)},
       {"ER-Erase Last", "type ER\n"},
