@@ -191,7 +191,9 @@ void displayStartup(const std::string& code, bool withTitle) {
       input::updateReadout();
       // A notch that comes with a press is dropped: the repaint would lose the press.
       if (const int notches = platform::mouse::wheel(); notches != 0 && s.buttonState == 0) {
+        wipeUndoMessage();
         wheelZoom(notches);
+        endAction();  // a view change: taken in, so that no step after it takes the view back
         if (s.buttonState != 0) break;
       }
       const std::string rawKey = input::takeCloseRequest() ? std::string("QU") : input::readCommandKey();

@@ -175,18 +175,26 @@ TEST(Undo, ANewChangeDropsWhatCouldBeRedone) {
   EXPECT_EQ(beeps(r.dump), 1);
 }
 
-// View commands are not steps: undo takes back the change before them and leaves the view alone.
+// View commands and the wheel are not steps: undo takes back the change before them and leaves the
+// view alone.
 TEST(Undo, TheViewStaysWhereTheUserPutIt) {
   Session s;
   replay::writeConfig(s);
   const auto r = s.run("key Enter\n" + line(100, 100, 200, 100) + "type ZI\n" + click(150, 100) + kPark +
-                       replay::dump(s, "viewed.json") + kUndo + replay::texts(s, "t.json") + kPark);
+                       replay::dump(s, "zoomed.json") + kUndo + replay::dump(s, "undone.json") +
+                       line(300, 300, 400, 300) + move(300, 200) + "wheel up\n" + kPark +
+                       replay::dump(s, "wheeled.json") + menuPick(410, 8) + kPark + kUndo + replay::texts(s, "t.json") + kPark);
   ASSERT_EQ(r.status, 0) << r.errors;
-  const auto viewed = replay::readJson(s.path("viewed.json"))["settings"];
-  ASSERT_NE(viewed["zoom"], 1);
-  EXPECT_EQ(r.dump["lineCount"], 0);
-  for (const char* k : {"zoom", "offsetX", "offsetY"}) EXPECT_EQ(r.dump["settings"][k], viewed[k]) << k;
-  EXPECT_EQ(undoMessages(replay::readTexts(s.path("t.json"))), std::vector<std::string>{"Undone: Line segment"});
+  const auto zoomed = replay::readJson(s.path("zoomed.json"))["settings"];
+  const auto undone = replay::readJson(s.path("undone.json")), wheeled = replay::readJson(s.path("wheeled.json"));
+  ASSERT_NE(zoomed["zoom"], 1);
+  EXPECT_EQ(undone["lineCount"], 0) << "the line undone after ZI";
+  for (const char* k : {"zoom", "offsetX", "offsetY"}) EXPECT_EQ(undone["settings"][k], zoomed[k]) << k;
+  ASSERT_NE(wheeled["settings"]["zoom"], zoomed["zoom"]) << "the wheel zoomed";
+  EXPECT_EQ(r.dump["lines"], wheeled["lines"]) << "ER, picked from the menu after the wheel, undone";
+  for (const char* k : {"zoom", "offsetX", "offsetY"}) EXPECT_EQ(r.dump["settings"][k], wheeled["settings"][k]) << k;
+  EXPECT_EQ(undoMessages(replay::readTexts(s.path("t.json"))),
+            (std::vector<std::string>{"Undone: Line segment", "Undone: ER-Erase Last"}));
 }
 
 // A drawing replaced by a load comes back with its name and the view it was seen in.
