@@ -12,9 +12,7 @@ import tempfile
 import time
 
 work, builds = sys.argv[1], sys.argv[2:]
-names = [os.path.basename(os.path.abspath(b)) or b for b in builds]
-if len(set(names)) < len(names):
-    names = [os.path.abspath(b) for b in builds]
+names = [b.rstrip("/") or b for b in builds]  # each build's column, headed by the directory as given
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-ezdxf is
 ROUNDS = int(os.environ.get("KORVANE_WHOLE_ROUNDS", "30"))
 LINES = 12000
@@ -226,13 +224,19 @@ def pointer_cpu():
         for _ in range(3):
             for name, b in zip(names, builds):
                 start = tempfile.mkdtemp(dir=work)
+                errors = open(os.path.join(start, "stderr.txt"), "w+")
                 k = subprocess.Popen([os.path.abspath(os.path.join(b, "korvane")), start], env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=subprocess.DEVNULL, stderr=errors)
                 try:
-                    win = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--name", "^Korvane$"], env=env,
-                                         capture_output=True, text=True).stdout.split()
+                    win = []
+                    for _ in range(2):  # a loaded machine may keep the window from being found in time
+                        win = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--name", "^Korvane$"],
+                                             env=env, capture_output=True, text=True).stdout.split()
+                        if win or k.poll() is not None:
+                            break
                     if not win:
-                        sys.exit(f"no window from {name}")
+                        errors.seek(0)
+                        sys.exit(f"no window from {name}: {errors.read()}")
                     w = win[0]
                     time.sleep(0.5)
                     subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
@@ -272,7 +276,7 @@ def main():
     note("pointer moves in a window...")
     pointer = pointer_cpu()
 
-    col = max(14, *(len(n) for n in names))
+    col = max(14, *(len(n) + 2 for n in names))
     head = f"{'measure':44s}" + "".join(f"{n:>{col}s}" for n in names)
     print(head)
     print("-" * len(head))
