@@ -53,6 +53,22 @@ bool digitAt(const std::string& f, std::size_t at) {
 
 double value(const std::string& f, std::size_t from) { return plotterNumber(numbertext::val(mid(f, from))); }
 
+// The same on a field seen in place in the file, which the direct pass reads without copying.
+std::size_t instr(std::string_view f, std::string_view what, std::size_t from = 1) {
+  if (from < 1) from = 1;
+  if (from > f.size()) return 0;
+  const auto at = f.find(what, from - 1);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+std::string_view mid(std::string_view f, std::size_t from, std::size_t count = std::string_view::npos) {
+  if (from < 1 || from > f.size()) return {};
+  return f.substr(from - 1, count);
+}
+bool digitAt(std::string_view f, std::size_t at) {
+  return at >= 1 && at <= f.size() && f[at - 1] >= '0' && f[at - 1] <= '9';
+}
+double value(std::string_view f, std::size_t from) { return plotterNumber(numbertext::val(mid(f, from))); }
+
 // "-12", "7.5", "300": a number both readers read alike.
 bool cleanNumber(std::string_view v) {
   if (!v.empty() && v.front() == '-') v.remove_prefix(1);
@@ -98,18 +114,25 @@ Plot::Plot(int lines, int circleRoom, int startColour, float startSize, float wi
 
 bool FieldReader::atEnd() const { return at_ >= text_.size() || text_[at_] == kCtrlZ; }
 
-std::string FieldReader::text() {
-  std::string field;
+std::string FieldReader::text() { return std::string(view()); }
+
+std::string_view FieldReader::view() {
+  std::string_view field;
   if (atEnd()) return field;
   while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
   const auto delimiter = [&](char c) { return c == ',' || c == '\n' || c == '\r' || c == kCtrlZ; };
   if (at_ < text_.size() && text_[at_] == '"') {
     ++at_;
-    while (at_ < text_.size() && text_[at_] != '"') field += text_[at_++];
+    const std::size_t close = std::min(text_.find('"', at_), text_.size());
+    field = text_.substr(at_, close - at_);
+    at_ = close;
     if (at_ < text_.size()) ++at_;
     while (at_ < text_.size() && !delimiter(text_[at_])) ++at_;  // after the closing quote: dropped
   } else {
-    while (at_ < text_.size() && !delimiter(text_[at_])) field += text_[at_++];
+    std::size_t end = at_;
+    while (end < text_.size() && !delimiter(text_[end])) ++end;
+    field = text_.substr(at_, end - at_);
+    at_ = end;
   }
   if (at_ < text_.size()) {
     const char end = text_[at_];
@@ -123,11 +146,11 @@ std::string FieldReader::text() {
   return field;
 }
 
-double FieldReader::number() { return plotterNumber(numbertext::val(text())); }
+double FieldReader::number() { return plotterNumber(numbertext::val(view())); }
 
 bool FieldReader::peekNumberEnd() const {
   FieldReader copy = *this;
-  const std::string f = copy.text();
+  const std::string_view f = copy.view();
   return !f.empty() && f.back() == ';' && cleanNumber(std::string_view(f).substr(0, f.size() - 1));
 }
 
@@ -205,7 +228,7 @@ void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapeP
       plot.escaped = true;
       return;
     }
-    const std::string f = in.text();
+    const std::string_view f = in.view();
     const std::size_t n = f.size();
     if (plainOnly || plot.plain) {
       const PlainField kind = plainField(f);
@@ -240,7 +263,7 @@ void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapeP
     if (const auto si = instr(f, "SI."); si)
       plot.textSize = static_cast<float>(value(f, si + 2) * kSizePerCentimetre);
     if (const auto lb = instr(f, ";LB"); lb) {
-      plot.labels.push_back({lastX, lastY, mid(f, lb + 3), plot.textSize});
+      plot.labels.push_back({lastX, lastY, std::string(mid(f, lb + 3)), plot.textSize});
       continue;
     }
     if (const auto sp = instr(f, "SP"); sp) {

@@ -68,6 +68,7 @@ class FieldReader {
   explicit FieldReader(std::string_view text) : text_(text) {}
   bool atEnd() const;
   std::string text();  // the whole next field ("" at the end)
+  std::string_view view();  // the same, seen in place in the text
   double number();     // VAL of the next field, which is consumed whole (0 at the end)
   // Whether the next field is a plain number ended by ";" (the y of a move), without reading it.
   bool peekNumberEnd() const;
