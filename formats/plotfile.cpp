@@ -353,19 +353,24 @@ void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapeP
 std::string convert(std::string_view file) {
   FieldReader in(file);
   std::string out;
-  const auto writeLine = [&](const std::string& line) { out += line + "\r\n"; };
+  out.reserve(file.size() + file.size() / 4);
+  const auto writeLine = [&](std::string_view line) {
+    out += line;
+    out += "\r\n";
+  };
   if (in.atEnd()) return out;
-  std::string f = in.text();
+  std::string f(in.view());
   for (;;) {
     std::string rest;
     // Starts the line `head`, completes it from the next field up to its first ";", and makes it
     // the field; a next field without ";" is lost and the field stays as it was.
     const auto rewrite = [&](const std::string& head) {
-      const std::string next = in.text();
+      const std::string_view next = in.view();
       const auto semicolon = next.find(';');
-      if (semicolon == std::string::npos) return;
-      f = head + next.substr(0, semicolon);
-      rest = next.substr(semicolon + 1);
+      if (semicolon == std::string_view::npos) return;
+      f = head;
+      f += next.substr(0, semicolon);
+      rest.assign(next.substr(semicolon + 1));
     };
     if (const auto sp = instr(f, "SP"); sp) writeLine(mid(f, sp));
     if (const auto d = instr(f, "PD"); d) {
@@ -383,7 +388,7 @@ std::string convert(std::string_view file) {
       continue;
     }
     if (in.atEnd()) break;
-    f = in.text();
+    f.assign(in.view());
   }
   return out;
 }
