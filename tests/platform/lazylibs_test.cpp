@@ -49,6 +49,42 @@ TEST(LazyLibraries, APdfPageOpensCairoWhenItIsWritten) {
   EXPECT_EQ(s.readFile("trace.txt").find("korvane: cairo"), std::string::npos) << "cairo was found, so no complaint";
 }
 
+// A folder of empty files under the libraries' sonames, first on the loader's path: each of them
+// is found and fails to load, as a library broken or missing on the machine would.
+std::string brokenLibraries(const Session& s) {
+  for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so", "libcairo.so.2", "libcairo.so"}) s.writeFile(std::string("broken/") + name, "");
+  return "LD_LIBRARY_PATH='" + s.path("broken") + "' ";
+}
+
+TEST(LazyLibraries, WithoutSdlTheWindowRefusesWithASentenceAndNoCrash) {
+  Session s;
+  const std::string cmd = "cd '" + s.dir() + "' && " + brokenLibraries(s) + "DISPLAY=:99 timeout 20 '" +
+                          std::string(KORVANE_BINARY) + "' . >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = s.readFile("err.txt");
+  EXPECT_NE(err.find("korvane: the window needs SDL 2 (Debian package libsdl2-2.0-0), which could not be loaded ("), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("run with --headless"), std::string::npos) << err;
+}
+
+TEST(LazyLibraries, WithoutCairoAPdfPageIsStillWrittenAndStderrSaysWhy) {
+  Session s;
+  s.writeFile("run.events", "key Enter\nclick left 100 100\nclick left 200 150\nclick middle\n"
+                            "type PL\ntype P\ntype view\nkey Enter\ntype 0.5\nkey Enter\ntype page\nkey Enter\nmove 10 30\n");
+  const std::string cmd = "cd '" + s.dir() + "' && " + brokenLibraries(s) + "'" + std::string(KORVANE_BINARY) +
+                          "' --headless --events run.events . >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << s.readFile("err.txt");
+  ASSERT_TRUE(s.exists("PAGE.PDF"));
+  EXPECT_EQ(s.readFile("PAGE.PDF").rfind("%PDF", 0), 0u);
+  const std::string err = s.readFile("err.txt");
+  EXPECT_NE(err.find("korvane: cairo (Debian package libcairo2) could not be loaded ("), std::string::npos) << err;
+  EXPECT_NE(err.find("written by Korvane's own writer"), std::string::npos) << err;
+}
+
 TEST(SharedLibrary, AMissingLibraryOrFunctionIsNamedNotFatal) {
   std::string error;
   EXPECT_EQ(platform::sharedlib::open({"libkorvane-no-such-library.so.9"}, error), nullptr);
