@@ -85,7 +85,9 @@ TEST(HelpPage, GroupsEveryCommandAsTheMenusDo) {
       {"ZA", "Zoom All"}, {"MM", "Memory Method"}, {"RD", "Redraw"}, {"CD", "Cord dis"}, {"NP", "Nearest point"}};
   for (const auto& g : groups)
     for (const auto& e : g.entries) {
-      if (titles.count(e.code)) EXPECT_EQ(e.title, titles.at(e.code)) << e.code;
+      if (titles.count(e.code)) {
+        EXPECT_EQ(e.title, titles.at(e.code)) << e.code;
+      }
     }
 }
 
@@ -228,4 +230,18 @@ TEST(HelpPage, CommandsDocumentMatchesTheTable) {
     EXPECT_EQ(row[4], keyCell) << c.code;
   }
   EXPECT_EQ(rows.size(), commands::commandTable().size()) << "a row for a code the program does not have";
+}
+
+// A key typed while the menu bar is lit goes to the command line, "?" too: the page shows there.
+TEST(HelpPage, FromTheLitMenuBar) {
+  Session s;
+  const auto r = s.run("key Enter\n" + replay::move(300, 200) + replay::move(300, 14) + "type ?\n" +
+                       replay::shot(s, "page.png") + "key Esc\n" + replay::move(300, 200) + "wait 1\n" +
+                       replay::shot(s, "after.png"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto page = replay::readPng(s.path("page.png")), after = replay::readPng(s.path("after.png"));
+  ASSERT_EQ(page.width, 640);
+  EXPECT_GT(page.count(0, 0, 639, 479, 1), 640 * 240) << "the page is up";
+  EXPECT_EQ(after.count(0, 1, 500, 13, 14), 0) << "and afterwards the menu bar is dark again";
+  EXPECT_LT(after.count(0, 15, 639, 400, 1), 1000) << "and the page gone";
 }
