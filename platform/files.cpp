@@ -355,6 +355,18 @@ int createTemporary(const std::string& target, std::string& tmp) {
   return -1;
 }
 
+// In the browser the files live in memory until the page copies them into the browser's storage
+// (which changed() asks for); an fsync there would start a copy of its own in the middle of a save,
+// and the program could end inside it.
+int syncToDisk(int fd) {
+#ifdef KORVANE_WEB
+  (void)fd;
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
 int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& bytes, int injected) {
   if (isDir(target)) return kAccessDenied;
   removeLeftTemporaries(target);
@@ -377,7 +389,7 @@ int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& 
       }
       done += static_cast<std::size_t>(w);
     }
-    if (result == kOk && ::fsync(fd) != 0) result = kDiskFull;
+    if (result == kOk && syncToDisk(fd) != 0) result = kDiskFull;
   }
   if (::close(fd) != 0 && result == kOk) result = kDiskFull;
   if (result != kOk) {
@@ -391,7 +403,7 @@ int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& 
   // The rename itself must reach the disk too, or a crash could bring back the old file.
   const int dirFd = ::open(parentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
-    ::fsync(dirFd);
+    syncToDisk(dirFd);
     ::close(dirFd);
   }
   changed();

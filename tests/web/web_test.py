@@ -260,6 +260,8 @@ def main():
                 tables = differing_tables(native, web)
                 check(not tables, f"{name}: the same dump tables ({', '.join(tables) or 'all equal'})")
                 check(native["dump"]["lineCount"] > 0, f"{name}: the replay drew something")
+            uncaught = [line for line in page.console() if line.startswith("uncaught")]
+            check(not uncaught, f"the replays' ends leave nothing uncaught in the console ({uncaught})")
 
         # Storage: a drawing saved by one page is loaded by the next page, and by a new browser.
         profile = os.path.join(work, "profile-b")
