@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,7 +42,7 @@ struct IntField {
   int db::Settings::*member;
   bool drawing;
 };
-// The first five, in this order, are read by name below.
+// The first seven, in this order, are read by name below.
 enum IntFieldIndex { kLineCount, kStrokeCount, kCircleCount, kBlockCount, kBlockLineCount, kCurrentLayer, kLineCapacity };
 constexpr IntField kIntFields[] = {
     {&db::Settings::lineCount, true},         {&db::Settings::textStrokeCount, true},
