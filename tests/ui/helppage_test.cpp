@@ -245,3 +245,17 @@ TEST(HelpPage, FromTheLitMenuBar) {
   EXPECT_EQ(after.count(0, 1, 500, 13, 14), 0) << "and afterwards the menu bar is dark again";
   EXPECT_LT(after.count(0, 15, 639, 400, 1), 1000) << "and the page gone";
 }
+
+// The window's close request while the page is up closes the page and asks to quit, as it would
+// have at "Enter Command".
+TEST(HelpPage, ACloseRequestGoesOnToQuit) {
+  Session s;
+  const auto r = s.run("key Enter\n" + replay::move(300, 200) + "type ?\nclose\n" + replay::texts(s, "t.json") +
+                       replay::shot(s, "asked.png") + "type n\ntype c\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(replay::hasText(replay::readTexts(s.path("t.json")), 10, 420, 14, "QUIT!!  Save drawing first?"));
+  const auto asked = replay::readPng(s.path("asked.png"));
+  ASSERT_EQ(asked.width, 640);
+  EXPECT_LT(asked.count(0, 15, 639, 400, 1), 1000) << "the page is gone";
+  EXPECT_EQ(r.dump["settings"]["lastCommand"], "QU");
+}
