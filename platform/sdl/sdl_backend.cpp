@@ -342,6 +342,13 @@ void toggleFullScreen() {
 void checkFullScreen() {
   if (!gui.fullCheckDue || SteadyClock::now() - gui.fullAskedAt < kFullScreenSettle) return;
   gui.fullCheckDue = false;
+  // Only an X server can be asked where the window really is, and only there may a window place
+  // itself; a Wayland compositor grants full screen or not, and SDL knows which.
+  const char* driver = lib.SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) {
+    if (gui.full == Gui::Full::Asked) gui.full = Gui::Full::ByManager;
+    return;
+  }
   const SDL_Rect screen = screenBounds();
   const SDL_Point origin = realWindowOrigin();
   int w = 0, h = 0;

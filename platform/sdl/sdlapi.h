@@ -13,7 +13,7 @@ namespace platform::sdl {
   X(SDL_CreateWindow) X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow)               \
   X(SDL_FlushEvent) X(SDL_FlushEvents) X(SDL_FreeFormat) X(SDL_GetCurrentDisplayMode)                 \
   X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetQueuedAudioSize) X(SDL_GetRendererInfo) X(SDL_GetRendererOutputSize) \
-  X(SDL_GetDisplayBounds) X(SDL_GetGlobalMouseState) X(SDL_GetMouseState) X(SDL_GetWindowPosition)     \
+  X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayBounds) X(SDL_GetGlobalMouseState) X(SDL_GetMouseState) X(SDL_GetWindowPosition)     \
   X(SDL_SetWindowBordered) X(SDL_SetWindowPosition)                                                   \
   X(SDL_GetWindowDisplayIndex) X(SDL_GetWindowFlags) X(SDL_GetWindowPixelFormat) X(SDL_GetWindowSize) \
   X(SDL_HideWindow) X(SDL_Init) X(SDL_InitSubSystem) X(SDL_LockTexture) X(SDL_MapRGBA)                \
