@@ -43,7 +43,8 @@ void blankScreen() {
     s.cursorX = x;
     s.cursorY = y;
     if (x != x0 || y != y0 || b != 0) break;
-    if (!input::readKey().empty()) break;
+    // Any key wakes the screen, Ctrl+Z and Ctrl+Y too (they undo nothing here).
+    if (!input::readCommandKey().empty()) break;
   }
   menus::regenerateScreen("RG");
   input::showEnterCommand();

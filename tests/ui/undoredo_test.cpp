@@ -293,3 +293,15 @@ TEST(Undo, ARecordingReplaysTheKeys) {
   EXPECT_EQ(again.dump["lines"], first.dump["lines"]);
   EXPECT_EQ(again.dump["beeps"], first.dump["beeps"]);
 }
+
+// On the screen blanked after 900 idle seconds the two keys wake it, as any key does, and undo nothing.
+TEST(Undo, TheKeysWakeABlankedScreenAndUndoNothing) {
+  Session s;
+  replay::writeConfig(s);
+  const auto r = s.run("key Enter\n" + line(100, 100, 200, 100) + kPark + "wait 901\n" + replay::shot(s, "blank.png") +
+                       kUndo + replay::shot(s, "woken.png"));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(replay::readPng(s.path("blank.png")).count(0, 0, 639, 479, 0), 640 * 480) << "the screen was blanked";
+  EXPECT_EQ(replay::readPng(s.path("woken.png")).count(100, 100, 200, 100, 12), 101) << "the line is shown again";
+  EXPECT_EQ(r.dump["lineCount"], 1);
+}
