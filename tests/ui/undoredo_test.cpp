@@ -64,7 +64,7 @@ struct Step {
 };
 
 // Every kind of change, one after another, with a few commands between that change nothing of the
-// drawing (saves, writes).
+// drawing (saves, writes, the double-line mode).
 const std::vector<Step>& chain() {
   static const std::vector<Step> steps = {
       {"Line segment", click(100, 100) + click(200, 100)},
