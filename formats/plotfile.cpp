@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "core/database.h"
@@ -20,6 +22,19 @@
 
 namespace formats::plotfile {
 namespace {
+
+// A number of digits, a sign and a point as a double; false when it is beyond a double's range.
+// The browser's library has no from_chars for floating point.
+bool readDouble(std::string_view digits, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc::result_out_of_range;
+#else
+  const std::string text(digits);
+  errno = 0;
+  value = std::strtod(text.c_str(), nullptr);
+  return errno != ERANGE;
+#endif
+}
 
 constexpr char kCtrlZ = 26;
 constexpr char kEscape = 27;
@@ -557,7 +572,7 @@ class Hpgl {
       at_ = j;
       if (digits) {
         double value = 0;
-        if (std::from_chars(t_.data() + from, t_.data() + j, value).ec == std::errc::result_out_of_range) {
+        if (!readDouble(t_.substr(from, j - from), value)) {
           // Beyond a double: huge when a digit before the point is not 0, else too small to matter.
           const std::string_view whole = t_.substr(from, j - from).substr(0, t_.substr(from, j - from).find('.'));
           const bool huge = whole.find_first_of("123456789") != std::string_view::npos;
