@@ -29,13 +29,14 @@ for b in runs:
     if b.get("run_type") == "iteration":
         t = b["real_time"] * to_us[b["time_unit"]]
         best[b["run_name"]] = min(best.get(b["run_name"], 1e18), t)
-for name, t in best.items():
-    print(f"{name:28s} {t:12.3f} us" if t < 10 else f"{name:28s} {t:12.0f} us")
+width = max(28, *(len(n) for n in best))
+for name, t in sorted(best.items()):
+    print(f"{name:{width}s} {t:12.3f} us" if t < 10 else f"{name:{width}s} {t:12.0f} us")
 paint, floor = best["BM_PaintEntities"], best["BM_PixelFloor"]
 if "BM_CairoLines" in best:
-    print(f"{'cairo / repaint':28s} {best['BM_CairoLines'] / paint:12.1f}")
-print(f"{'repaint / floor':28s} {paint / floor:12.2f}")
-print(f"{'lines / floor':28s} {best['BM_OurLines'] / floor:12.2f}")
+    print(f"{'cairo / repaint':{width}s} {best['BM_CairoLines'] / paint:12.1f}")
+print(f"{'repaint / floor':{width}s} {paint / floor:12.2f}")
+print(f"{'lines / floor':{width}s} {best['BM_OurLines'] / floor:12.2f}")
 if "BM_PixelFloorWalk" in best:
-    print(f"{'walk / floor':28s} {best['BM_PixelFloorWalk'] / floor:12.2f}")
+    print(f"{'walk / floor':{width}s} {best['BM_PixelFloorWalk'] / floor:12.2f}")
 PY
