@@ -100,6 +100,7 @@ Axis scaleAxis(int screenSize, int pictureSize, int wholeFactor, bool smooth) {
     a.from[j] = i0 / factor;
     a.to[j] = i1 / factor;
     if (a.to[j] != a.from[j]) a.toWeight[j] = static_cast<int>(std::lround((u - i0) * 256));
+    a.blends = a.blends || a.toWeight[j] != 0;
   }
   return a;
 }
@@ -124,19 +125,46 @@ Rect pictureRect(const Picture& picture, const Rect& screen) {
 void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, const std::uint32_t colours[16],
            const Rect& area, std::uint32_t* out, int outPitch) {
   const Axis& ax = picture.x;
+  const Axis& ay = picture.y;
+  const auto width = static_cast<std::size_t>(std::max(0, area.w));
+  // One screen row across the area, scaled along x: each is used by every output row that reads
+  // it, so a smooth picture mixes along x once a screen row and along y once an output row.
+  std::vector<std::uint32_t> rows[2];
+  int rowOf[2] = {-1, -1};
+  const auto across = [&](int screenRow) -> const std::uint32_t* {
+    for (int k = 0; k < 2; ++k)
+      if (rowOf[k] == screenRow) return rows[k].data();
+    const int k = rowOf[0] < rowOf[1] ? 0 : 1;  // rows come down the screen: the older one goes
+    rows[k].resize(width);
+    const std::uint8_t* in = frame + static_cast<std::ptrdiff_t>(screenRow) * framePitch;
+    for (std::size_t i = 0; i < width; ++i) {
+      const int px = area.x + static_cast<int>(i);
+      rows[k][i] = mix(colours[in[ax.from[px]] & 15], colours[in[ax.to[px]] & 15], static_cast<unsigned>(ax.toWeight[px]));
+    }
+    rowOf[k] = screenRow;
+    return rows[k].data();
+  };
   for (int j = 0; j < area.h; ++j) {
     const int py = area.y + j;
-    const std::uint8_t* rowA = frame + static_cast<std::ptrdiff_t>(picture.y.from[py]) * framePitch;
-    const std::uint8_t* rowB = frame + static_cast<std::ptrdiff_t>(picture.y.to[py]) * framePitch;
-    const unsigned wy = static_cast<unsigned>(picture.y.toWeight[py]);
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
-    for (int i = 0; i < area.w; ++i) {
-      const int px = area.x + i;
-      const int a = ax.from[px], b = ax.to[px];
-      const unsigned wx = static_cast<unsigned>(ax.toWeight[px]);
-      const std::uint32_t top = mix(colours[rowA[a] & 15], colours[rowA[b] & 15], wx);
-      o[i] = wy == 0 ? top : mix(top, mix(colours[rowB[a] & 15], colours[rowB[b] & 15], wx), wy);
+    // Enlarged, many output rows repeat the one above them: taken over whole.
+    if (j > 0 && ay.from[py] == ay.from[py - 1] && ay.to[py] == ay.to[py - 1] && ay.toWeight[py] == ay.toWeight[py - 1]) {
+      std::memcpy(o, o - outPitch, width * sizeof *o);
+      continue;
     }
+    const unsigned wy = static_cast<unsigned>(ay.toWeight[py]);
+    if (wy == 0 && !ax.blends) {  // a whole factor: every output pixel is one screen pixel
+      const std::uint8_t* in = frame + static_cast<std::ptrdiff_t>(ay.from[py]) * framePitch;
+      for (std::size_t i = 0; i < width; ++i) o[i] = colours[in[ax.from[area.x + static_cast<int>(i)]] & 15];
+      continue;
+    }
+    const std::uint32_t* a = across(ay.from[py]);
+    if (wy == 0) {
+      std::memcpy(o, a, width * sizeof *o);
+      continue;
+    }
+    const std::uint32_t* b = across(ay.to[py]);
+    for (std::size_t i = 0; i < width; ++i) o[i] = mix(a[i], b[i], wy);
   }
 }
 

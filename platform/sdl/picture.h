@@ -21,6 +21,7 @@ std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* befo
 // filtered linearly down to the picture's size, so only the edges of a screen pixel's block blend.
 struct Axis {
   std::vector<int> from, to, toWeight;
+  bool blends = false;  // some output pixel mixes two screen pixels
 };
 Axis scaleAxis(int screenSize, int pictureSize, int wholeFactor, bool smooth);
 
