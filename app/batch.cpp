@@ -31,10 +31,6 @@ namespace d = platform::display;
 namespace pf = platform::files;
 using db::settings;
 
-// An A4 page in landscape, less the margins every page has.
-constexpr double kA4WidthMm = 297.0 - 2 * formats::plotpdf::kMarginMm;
-constexpr double kA4HeightMm = 210.0 - 2 * formats::plotpdf::kMarginMm;
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -128,13 +124,17 @@ Loaded load(const std::string& hostPath) {
   Loaded out;
   out.kind = kindOf(hostPath);
   formats::drawingfile::resetDrawingDatabase();
-  std::vector<std::uint8_t> bytes;
-  const int error = pf::readHostFile(hostPath, bytes);
-  if (error != pf::kOk) {
+  const auto fail = [&](int error) {
     out.failure = error == pf::kFileNotFound ? "File (" + hostPath + ") not found" : formats::errorLine(error);
     if (out.failure.empty()) out.failure = "Error " + std::to_string(error);
     return out;
-  }
+  };
+  // A DXF is read as RX reads it, as it streams in: a file of hundreds of megabytes costs only
+  // what the drawing keeps.
+  pf::SequentialFile dxfFile;
+  std::vector<std::uint8_t> bytes;
+  const int error = out.kind == Kind::Dxf ? dxfFile.openHost(hostPath) : pf::readHostFile(hostPath, bytes);
+  if (error != pf::kOk) return fail(error);
   switch (out.kind) {
     case Kind::Drawing: {
       const auto report = formats::drawingfile::readDrawing(bytes);
@@ -152,8 +152,9 @@ Loaded load(const std::string& hostPath) {
       break;
     }
     case Kind::Dxf: {
-      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      const auto reading = formats::dxf::readDxf(text, s.unitsName, files::dxfLimits());
+      const auto reading = formats::dxf::readDxf([&](char* into, std::size_t most) { return dxfFile.read(into, most); },
+                                                 s.unitsName, files::dxfLimits());
+      dxfFile.close();
       if (reading.binary || reading.notDxf) {
         out.failure = joined(reading.notes());
         return out;
@@ -242,19 +243,19 @@ bool render(Output output, const WriteOptions& options, std::vector<std::uint8_t
     case Output::Pdf:
     case Output::Svg: {
       zoomAll();
+      // The page PL makes when its prompts are answered with the paper and the scale given.
       const pp::Window window = pp::drawingAreaWindow();
-      double mm = options.mmPerUnit;
-      if (!(mm > 0)) {
-        const double w = static_cast<double>(window.right) - window.left;
-        const double h = static_cast<double>(window.bottom) - window.top;
-        mm = w > 0 && h > 0 ? std::min(kA4WidthMm / w, kA4HeightMm / h) : 0;
+      pp::PaperChoice choice;
+      pp::Sheet sheet;
+      if (!pp::choosePaper(options.paper, window, choice)) {
+        failure = "No paper of that name";
+        return false;
       }
-      double widthMm = 0, heightMm = 0;
-      if (!pp::pageSize(window, mm, widthMm, heightMm)) {
+      if (!pp::choiceSheet(window, choice, options.mmPerUnit, sheet)) {
         failure = "Page too large for that scale";
         return false;
       }
-      if (!pp::render(output == Output::Pdf ? pp::Format::Pdf : pp::Format::Svg, window, mm, pl::visibleSegments(),
+      if (!pp::render(output == Output::Pdf ? pp::Format::Pdf : pp::Format::Svg, window, sheet, pl::visibleSegments(),
                       pl::visibleCircles(), bytes)) {
         failure = "Plot not written";
         return false;

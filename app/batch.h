@@ -41,7 +41,10 @@ const char* extensionOf(Output output);  // "dxf", "pdf", ...
 
 struct WriteOptions {
   int pictureSize = 0;     // PNG: the longer side at most this many pixels (0: the drawing area's own size)
-  double mmPerUnit = 0;    // PDF and SVG: the scale (0: the drawing area fitted to an A4 landscape page)
+  // PDF and SVG: the paper as PL's "Paper" prompt takes it ("": A4, lying as the drawing area does;
+  // "A3L", "LETTERP", "VIEW" ...) and PL's "mm per" scale (0: PL's default, the fit to the paper).
+  std::string paper;
+  double mmPerUnit = 0;
 };
 // The file bytes of the drawing in a format, through the writers of DF, PL, DS and the screenshot;
 // false with the program's words when they could not be made.

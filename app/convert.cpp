@@ -17,6 +17,7 @@
 
 #include "app/batch.h"
 #include "formats/fileerror.h"
+#include "formats/plotpdf.h"
 #include "platform/files.h"
 
 namespace app {
@@ -24,7 +25,7 @@ namespace {
 
 const char* kConvertUsage =
     "usage: korvane convert [--to dxf|pdf|svg|plt|png|dwg] [--out DIR | -o FILE] [-j N] [--size N]\n"
-    "                       [--scale MM] [--config FILE] FILE...\n";
+    "                       [--paper NAME[P|L]] [--scale MM] [--config FILE] FILE...\n";
 
 const char* kConvertHelp =
     "Converts drawing files (.DWG, every layout 0 to 4), DXF files (.DXF) and HP-GL plot files (.PLT,\n"
@@ -40,9 +41,17 @@ const char* kConvertHelp =
     "                 its extension, when it is one of the formats, says the format\n"
     "  -j N           files converted at once (default: one per core)\n"
     "  --size N       png: the picture shrunk to at most N pixels a side\n"
+    "  --paper NAME   pdf, svg: the paper, as PL's Paper prompt takes it: A4 (the default), A3, A2,\n"
+    "                 A1, A0, LETTER, LEGAL or TABLOID, with P after it for upright or L for turned\n"
+    "                 (without either the paper lies as the drawing does), or VIEW for the drawing\n"
+    "                 area alone with a 10 mm margin round it\n"
     "  --scale MM     pdf, svg: millimetres on paper per drawing unit (default: the drawing area\n"
-    "                 fitted to an A4 landscape page)\n"
+    "                 fitted to the paper, as PL's Enter gives; with VIEW, 1); a drawing larger than\n"
+    "                 the paper at that scale is centred and cut at the margins\n"
     "  --config FILE  the units and text settings from FILE instead of the shipped config.fil\n"
+    "\n"
+    "A PDF's creation date is SOURCE_DATE_EPOCH when that is set, else the input's modification time:\n"
+    "the same drawing makes the same bytes.\n"
     "\n"
     "Every file ends with one line on standard output, in the order they finish:\n"
     "  HOUSE.DWG -> house.pdf: 412 lines, 3 circles, 86 text strokes\n"
@@ -101,7 +110,7 @@ int parse(int argc, char** argv, Options& o) {
       return 0;
     }
     const bool takesValue = a == "--to" || a == "--out" || a == "-o" || a == "-j" || a == "--size" ||
-                            a == "--scale" || a == "--config";
+                            a == "--scale" || a == "--paper" || a == "--config";
     if (!takesValue) {
       std::fprintf(stderr, "korvane convert: unknown option %s\n%s", a.c_str(), kConvertUsage);
       return 2;
@@ -124,6 +133,16 @@ int parse(int argc, char** argv, Options& o) {
       o.outFile = v;
     } else if (a == "--config") {
       o.config = v;
+    } else if (a == "--paper") {
+      formats::plotpdf::PaperChoice choice;
+      if (!formats::plotpdf::choosePaper(v, {}, choice) || v.find_first_not_of(' ') == std::string::npos) {
+        std::fprintf(stderr,
+                     "korvane convert: --paper takes A4, A3, A2, A1, A0, LETTER, LEGAL or TABLOID (P or L after it) or "
+                     "VIEW, not %s\n",
+                     v.c_str());
+        return 2;
+      }
+      o.write.paper = v;
     } else if (a == "--scale") {
       if (!parseNumber(v, n) || !(n > 0)) {
         std::fprintf(stderr, "korvane convert: --scale needs millimetres above 0, not %s\n", v.c_str());
@@ -208,6 +227,9 @@ bool convertOne(const Job& job, const Options& o, std::string& line) {
     return false;
   }
   const batch::Loaded loaded = batch::load(job.input);
+  // The page's date is the drawing's, not the hour it happened to be converted.
+  struct stat input{};
+  if (::stat(job.input.c_str(), &input) == 0) formats::plotpdf::setPageDate(static_cast<long long>(input.st_mtime));
   if (!loaded.ok) {
     line = job.input + ": " + loaded.failure;
     return false;

@@ -169,8 +169,7 @@ SheetAnswer askSheet(const plotpdf::Window& window, plotpdf::Sheet& sheet) {
     if (!refusal.empty()) say(10, s.commandLineY + refusalRow, refusal, 0);
     refusal.clear();
   };
-  const plotpdf::Paper* paper = nullptr;
-  bool landscape = false, view = false;
+  plotpdf::PaperChoice choice;
   for (;;) {
     list(15);
     std::string entry;
@@ -178,36 +177,12 @@ SheetAnswer askSheet(const plotpdf::Window& window, plotpdf::Sheet& sheet) {
     list(0);
     unrefuse();
     if (!entered) return SheetAnswer::Cancelled;
-    std::string name;
-    for (char c : numbertext::upperCase(entry))
-      if (c != ' ') name += c;
-    if (name.empty()) name = "A4";
-    if (name == "VIEW") {
-      view = true;
-      break;
-    }
-    paper = plotpdf::findPaper(name);
-    bool turned = false;
-    if (!paper && name.size() > 1 && (name.back() == 'L' || name.back() == 'P')) {
-      paper = plotpdf::findPaper(name.substr(0, name.size() - 1));
-      turned = name.back() == 'L';
-    }
-    if (!paper) {
-      refuse("No paper of that name", 40);
-      continue;
-    }
-    // Without P or L the paper lies as the view does.
-    landscape = name == paper->name ? plotpdf::fitScale(window, paper->heightMm, paper->widthMm) >
-                                          plotpdf::fitScale(window, paper->widthMm, paper->heightMm)
-                                    : turned;
-    break;
+    if (plotpdf::choosePaper(entry, window, choice)) break;
+    refuse("No paper of that name", 40);
   }
-  double fit = 1;
-  if (!view)
-    fit = landscape ? plotpdf::fitScale(window, paper->heightMm, paper->widthMm)
-                    : plotpdf::fitScale(window, paper->widthMm, paper->heightMm);
-  const std::string prompt =
-      "mm per " + unitWord(s.unitsName) + (view ? " (" + shortNumber(fit) + ") " : " (fit " + shortNumber(fit) + ") ");
+  const double fit = plotpdf::defaultScale(window, choice);
+  const std::string prompt = "mm per " + unitWord(s.unitsName) +
+                             (choice.view ? " (" + shortNumber(fit) + ") " : " (fit " + shortNumber(fit) + ") ");
   for (;;) {
     std::string entry;
     const bool entered = input::readText(prompt, entry);
@@ -219,10 +194,9 @@ SheetAnswer askSheet(const plotpdf::Window& window, plotpdf::Sheet& sheet) {
       refuse("Scale must be more than 0", 16);
       continue;
     }
-    if (view) return plotpdf::viewSheet(window, scale, sheet) ? SheetAnswer::Chosen : SheetAnswer::TooLarge;
     // A scale of the user's own keeps the middle of the view in the middle of the paper; what
     // does not fit is cut at the margins.
-    return plotpdf::paperSheet(window, *paper, landscape, scale, sheet) ? SheetAnswer::Chosen : SheetAnswer::TooLarge;
+    return plotpdf::choiceSheet(window, choice, scale, sheet) ? SheetAnswer::Chosen : SheetAnswer::TooLarge;
   }
 }
 

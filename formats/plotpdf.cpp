@@ -2,7 +2,11 @@
 #include "formats/plotpdf.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "core/database.h"
@@ -68,6 +72,88 @@ bool paperSheet(const Window& w, const Paper& paper, bool landscape, double mmPe
   out.topMm = (out.heightMm - height * out.mmPerUnit) / 2;
   return std::isfinite(out.leftMm) && std::isfinite(out.topMm);
 }
+
+bool choosePaper(const std::string& typed, const Window& window, PaperChoice& out) {
+  out = {};
+  std::string name;
+  for (char c : typed)
+    if (c != ' ') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (name.empty()) name = "A4";
+  if (name == "VIEW") {
+    out.view = true;
+    return true;
+  }
+  out.paper = findPaper(name);
+  bool turned = false;
+  if (!out.paper && name.size() > 1 && (name.back() == 'L' || name.back() == 'P')) {
+    out.paper = findPaper(name.substr(0, name.size() - 1));
+    turned = name.back() == 'L';
+  }
+  if (!out.paper) return false;
+  out.landscape = name == out.paper->name
+                      ? fitScale(window, out.paper->heightMm, out.paper->widthMm) >
+                            fitScale(window, out.paper->widthMm, out.paper->heightMm)
+                      : turned;
+  return true;
+}
+
+double defaultScale(const Window& window, const PaperChoice& choice) {
+  if (choice.view || !choice.paper) return 1;
+  return choice.landscape ? fitScale(window, choice.paper->heightMm, choice.paper->widthMm)
+                          : fitScale(window, choice.paper->widthMm, choice.paper->heightMm);
+}
+
+bool choiceSheet(const Window& window, const PaperChoice& choice, double mmPerUnit, Sheet& out) {
+  const double scale = mmPerUnit > 0 ? mmPerUnit : defaultScale(window, choice);
+  if (choice.view || !choice.paper) return viewSheet(window, scale, out);
+  return paperSheet(window, *choice.paper, choice.landscape, scale, out);
+}
+
+namespace {
+long long givenPageDate = -1;
+
+// Year, month and day of a count of days since 1970 (Howard Hinnant's civil_from_days).
+void civil(long long days, int& year, int& month, int& day) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+std::string dateText(long long t, const char* format) {
+  if (t < 0) t = 0;
+  // Four-digit years only: PDF dates have no room for more.
+  t = std::min(t, 253402300799LL);
+  int year = 0, month = 0, day = 0;
+  civil(t / 86400, year, month, day);
+  const long long rest = t % 86400;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, format, year, month, day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+  return buf;
+}
+}  // namespace
+
+void setPageDate(long long secondsSince1970) { givenPageDate = secondsSince1970; }
+
+long long pageDate() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    errno = 0;
+    const long long t = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && errno == 0 && t >= 0) return t;
+  }
+  if (givenPageDate >= 0) return givenPageDate;
+  return static_cast<long long>(std::time(nullptr));
+}
+
+std::string pdfDate(long long t) { return dateText(t, "D:%04d%02d%02d%02d%02d%02dZ"); }
+std::string isoDate(long long t) { return dateText(t, "%04d-%02d-%02dT%02d:%02d:%02dZ"); }
 
 // The screen's palette on white paper.  Colours 1 to 6, 8 and 9 read well as they are; the light
 // ones are given darker tones of their hue, far enough from their dark sisters to be told apart.

@@ -51,6 +51,30 @@ double fitScale(const Window& window, double paperWidthMm, double paperHeightMm)
 // the margins; a scale of 0 or less fits it.  False when the window has no size.
 bool paperSheet(const Window& window, const Paper& paper, bool landscape, double mmPerUnit, Sheet& out);
 
+// A paper as PL's "Paper" prompt takes it: a name of papers() (spaces and case aside), "" for A4,
+// a P or L after it for upright or turned (without either the paper lies as the window does), or
+// VIEW for the window alone.
+struct PaperChoice {
+  const Paper* paper = nullptr;  // nullptr with `view`
+  bool landscape = false;
+  bool view = false;
+};
+// False when no paper has that name.
+bool choosePaper(const std::string& typed, const Window& window, PaperChoice& out);
+// The scale PL offers for a choice: the window fitted to the paper, or 1 for the view alone.
+double defaultScale(const Window& window, const PaperChoice& choice);
+// The page of a choice at a scale (0 or less: defaultScale); false as for viewSheet and paperSheet.
+bool choiceSheet(const Window& window, const PaperChoice& choice, double mmPerUnit, Sheet& out);
+
+// The creation date every PDF page carries, in seconds since 1970: SOURCE_DATE_EPOCH when it is set
+// (a whole number), else the time given here (convert gives the drawing's modification time), else
+// the time of writing.  The same drawing then makes the same bytes.  A negative time forgets it.
+void setPageDate(long long secondsSince1970);
+long long pageDate();
+// A page date as PDF writes it, "D:20240131120000Z", and as cairo takes it, "2024-01-31T12:00:00Z".
+std::string pdfDate(long long secondsSince1970);
+std::string isoDate(long long secondsSince1970);
+
 // How lines and circles look on paper, whoever writes the page.
 constexpr double kLineWidthMm = 0.25;
 constexpr double kDashMm = 1.5;       // dashes and gaps alike, as the screen's pattern alternates

@@ -25,6 +25,11 @@ struct Library {
 #define KORVANE_CAIRO_SLOT(name) decltype(&::name) name = nullptr;
   KORVANE_CAIRO_FUNCTIONS(KORVANE_CAIRO_SLOT)
 #undef KORVANE_CAIRO_SLOT
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
+  // Since cairo 1.16, and not needed to write a page: null in an older library, whose PDFs then
+  // carry the time of writing.
+  decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+#endif
 };
 Library lib;
 
@@ -42,8 +47,16 @@ bool loadCairo() {
 #undef KORVANE_CAIRO_ENTRY
                                                          },
                                                          why);
-  if (ok) lib = table;
-  else
+  if (ok) {
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
+    std::string older;
+    if (!platform::sharedlib::resolve(
+            handle, {{"cairo_pdf_surface_set_metadata", reinterpret_cast<void**>(&table.cairo_pdf_surface_set_metadata)}},
+            older))
+      table.cairo_pdf_surface_set_metadata = nullptr;
+#endif
+    lib = table;
+  } else
     std::fprintf(stderr, "korvane: cairo (Debian package libcairo2) could not be loaded (%s); PDF and SVG pages are written by Korvane's own writer\n",
                  why.c_str());
   state = ok ? 1 : -1;
@@ -83,6 +96,10 @@ bool render(Format format, const Window& w, const Sheet& sheet, const std::vecto
                                                : lib.cairo_svg_surface_create_for_stream(collect, &out, pageW, pageH);
   const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(raw, lib.cairo_surface_destroy);
   if (lib.cairo_surface_status(raw) != CAIRO_STATUS_SUCCESS) return false;
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
+  if (format == Format::Pdf && lib.cairo_pdf_surface_set_metadata)
+    lib.cairo_pdf_surface_set_metadata(raw, CAIRO_PDF_METADATA_CREATE_DATE, isoDate(pageDate()).c_str());
+#endif
   cairo_t* cr = lib.cairo_create(raw);
   const std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cr, lib.cairo_destroy);
 

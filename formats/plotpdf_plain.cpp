@@ -124,6 +124,7 @@ bool renderPlain(Format format, const Window& w, const Sheet& sheet, const std::
   object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(pageW) + " " + number(pageH) +
          "] /Contents 4 0 R /Resources << >> >>");
   object("<< /Length " + std::to_string(c.size()) + " >>\nstream\n" + c + "endstream");
+  object("<< /Producer (Korvane) /CreationDate (" + pdfDate(pageDate()) + ") >>");
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
   for (std::size_t o : offsets) {
@@ -131,7 +132,7 @@ bool renderPlain(Format format, const Window& w, const Sheet& sheet, const std::
     std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", o);
     pdf += buf;
   }
-  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + std::to_string(xref) +
          "\n%%EOF\n";
   append(out, pdf);
   return true;

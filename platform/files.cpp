@@ -270,6 +270,13 @@ int SequentialFile::open(const std::string& dosName) {
   return file_ ? kOk : kAccessDenied;
 }
 
+int SequentialFile::openHost(const std::string& hostPath) {
+  close();
+  if (!isFile(hostPath)) return kFileNotFound;
+  file_ = std::fopen(hostPath.c_str(), "rb");
+  return file_ ? kOk : kAccessDenied;
+}
+
 std::size_t SequentialFile::read(void* data, std::size_t bytes) {
   return file_ ? std::fread(data, 1, bytes, file_) : 0;
 }

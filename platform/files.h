@@ -76,6 +76,8 @@ class SequentialFile {
   ~SequentialFile();
   // Opens an existing file by its DOS name.  Returns a DOS error number.
   int open(const std::string& dosName);
+  // The same by a host path, as the tools outside the window name their files.
+  int openHost(const std::string& hostPath);
   // Up to `bytes` more bytes into `data`; 0 at the end (or when the file is not open).
   std::size_t read(void* data, std::size_t bytes);
   void close();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -311,34 +312,125 @@ TEST_F(ConvertTool, ADamagedFileFailsAloneWithItsReason) {
   EXPECT_EQ(korvane(s, "convert --to dxf --out OUT GOOD.DWG ALSO.PLT").status, 0);
 }
 
-// The PDF's creation date is the time of writing; everything else must be the same.
-std::string withoutCreationDate(std::string pdf) {
-  const auto at = pdf.find("/CreationDate");
-  if (at != std::string::npos) pdf.erase(at, pdf.find('\n', at) - at);
-  return pdf;
-}
+// SOURCE_DATE_EPOCH set for one scope, and unset after it (the runs inherit it).
+class SourceDateEpoch {
+ public:
+  explicit SourceDateEpoch(const char* value) {
+    if (value) setenv("SOURCE_DATE_EPOCH", value, 1);
+    else unsetenv("SOURCE_DATE_EPOCH");
+  }
+  ~SourceDateEpoch() { unsetenv("SOURCE_DATE_EPOCH"); }
+  SourceDateEpoch(const SourceDateEpoch&) = delete;
+  SourceDateEpoch& operator=(const SourceDateEpoch&) = delete;
+};
 
 TEST_F(ConvertTool, ParallelWorkersWriteTheSameFilesAsOne) {
   replay::Session s;
   const auto expected = writeInputs(s);
   std::string inputs;
   for (const auto& [name, d] : expected) inputs += " " + name;
-  for (const std::string to : {"dwg", "dxf", "png", "pdf"}) {
+  // No date from outside: the pages take their drawings' times, and the runs are a second apart.
+  const SourceDateEpoch none(nullptr);
+  for (const std::string to : {"dwg", "dxf", "png", "pdf", "svg"}) {
     SCOPED_TRACE(to);
     ASSERT_EQ(korvane(s, "convert --to " + to + " -j 1 --out ONE" + inputs).status, 0);
+    if (to == "pdf") std::system("sleep 1.1");
     ASSERT_EQ(korvane(s, "convert --to " + to + " -j 5 --out MANY" + inputs).status, 0);
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(s.path("ONE"))) {
       const std::string name = entry.path().filename().string();
       ASSERT_TRUE(fs::exists(s.path("MANY/" + name))) << name;
-      EXPECT_EQ(withoutCreationDate(fileText(entry.path().string())), withoutCreationDate(fileText(s.path("MANY/" + name))))
-          << name;
+      EXPECT_TRUE(fileText(entry.path().string()) == fileText(s.path("MANY/" + name))) << name << " differs";
       ++compared;
     }
     EXPECT_EQ(compared, static_cast<int>(expected.size()));
     fs::remove_all(s.path("ONE"));
     fs::remove_all(s.path("MANY"));
   }
+}
+
+// The date a PDF carries: SOURCE_DATE_EPOCH when set, else the drawing's modification time.
+TEST_F(ConvertTool, APageCarriesTheDateOfItsDrawing) {
+  replay::Session s;
+  const Bytes good = currentLayout();
+  s.writeFile("A.DWG", std::string(good.begin(), good.end()));
+  fs::last_write_time(s.path("A.DWG"), fs::file_time_type::clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1000000000}}));
+  const struct {
+    const char* epoch;
+    std::string date;  // as PDF dates write it, whatever writes the page
+  } cases[] = {{nullptr, "20010909014640"}, {"1700000000", "20231114221320"}, {"951782400", "20000229000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.epoch ? c.epoch : "unset");
+    const SourceDateEpoch epoch(c.epoch);
+    ASSERT_EQ(korvane(s, "convert -o A.PDF A.DWG").status, 0);
+    const std::string pdf = fileText(s.path("A.PDF"));
+    const auto at = pdf.find("/CreationDate");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(pdf.substr(at, 40).find(c.date), pdf.substr(at, 40).find_first_of("0123456789")) << pdf.substr(at, 40);
+  }
+}
+
+// Convert's page is PL's, answered as convert's options say: the same bytes, read as DL and RX
+// read the drawing.
+TEST_F(ConvertTool, PagesAreThoseOfPlAnsweredTheSame) {
+  replay::Session s;
+  const Bytes good = currentLayout();
+  s.writeFile("HOUSE.DWG", std::string(good.begin(), good.end()));
+  s.writeFile("MANY.DXF", fileText(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/dxf/many_kinds.dxf"));
+  const SourceDateEpoch epoch("1700000000");
+  fs::create_directories(s.path("OUT"));
+  const struct {
+    std::string load, convertArgs, paper, scale;
+  } cases[] = {
+      {"type DL\ntype house\nkey Enter\nmove 10 30\n", "HOUSE.DWG", "", ""},
+      {"type DL\ntype house\nkey Enter\nmove 10 30\n", "--paper a3p HOUSE.DWG", "a3p", ""},
+      {"type DL\ntype house\nkey Enter\nmove 10 30\n", "--paper LETTER --scale 0.5 HOUSE.DWG", "LETTER", "0.5"},
+      {"type DL\ntype house\nkey Enter\nmove 10 30\n", "--paper view --scale 0.25 HOUSE.DWG", "view", "0.25"},
+      // RX tells what it left out and waits for a key.
+      {"type RX\ntype many\nkey Enter\nkey Space\nmove 10 30\n", "--paper TABLOIDL MANY.DXF", "TABLOIDL", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.convertArgs);
+    fs::remove(s.path("PAGE.PDF"));
+    const auto typed = [](const std::string& t) { return (t.empty() ? "" : "type " + t + "\n") + "key Enter\n"; };
+    const auto r = s.run("key Enter\n" + c.load + "type ZA\ntype PL\ntype P\n" + typed(c.paper) + typed(c.scale) +
+                         typed("page") + "move 10 30\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_TRUE(s.exists("PAGE.PDF"));
+    ASSERT_EQ(korvane(s, "convert -o OUT/convert.pdf " + c.convertArgs).status, 0);
+    EXPECT_TRUE(s.readFile("PAGE.PDF") == s.readFile("OUT/convert.pdf")) << "PL's page and convert's differ";
+  }
+}
+
+// The paper asked for is the page's size, read back by pdfinfo.
+TEST_F(ConvertTool, ThePaperOptionGivesThePageAsked) {
+  if (!have("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed: the pages were not read back";
+  replay::Session s;
+  const Bytes good = currentLayout();  // a drawing wider than it is high
+  s.writeFile("A.DWG", std::string(good.begin(), good.end()));
+  const struct {
+    std::string args, size;
+  } cases[] = {
+      {"", "841.89 x 595.276"},                 // A4, lying as the drawing does
+      {"--paper a4", "841.89 x 595.276"},
+      {"--paper A4P", "595.276 x 841.89"},
+      {"--paper a3p", "841.89 x 1190.55"},
+      {"--paper A0L", "3370.39 x 2383.94"},
+      {"--paper ' letter '", "792 x 612"},
+      {"--paper LEGALP", "612 x 1008"},
+      {"--paper tabloidp --scale 2", "792 x 1224"},  // cut at the margins, the paper kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(korvane(s, "convert -o A.PDF " + c.args + " A.DWG").status, 0);
+    ASSERT_EQ(std::system(("pdfinfo '" + s.path("A.PDF") + "' >'" + s.path("info") + "'").c_str()), 0);
+    const std::string info = fileText(s.path("info"));
+    EXPECT_NE(info.find("Page size:       " + c.size + " pts"), std::string::npos) << info;
+  }
+  const ToolRun r = korvane(s, "convert -o B.PDF --paper B5 A.DWG");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("--paper takes A4"), std::string::npos) << r.errors;
+  EXPECT_FALSE(fs::exists(s.path("B.PDF")));
 }
 
 TEST_F(ConvertTool, LeavesNothingButItsOutputs) {

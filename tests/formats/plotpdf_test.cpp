@@ -81,6 +81,44 @@ TEST(PlotPage, PlainPdfDrawsAsCairosDoes) {
   EXPECT_LT(at(b, 10 + (200 - 0.5) * 0.5, 10 + (200 - 14.5) * 0.5), 128) << "the white line is black on paper";
 }
 
+// Both page writers date the page from SOURCE_DATE_EPOCH, else the time given, and say so the same.
+TEST(PlotPage, BothWritersDateThePageAsTold) {
+  const struct {
+    long long seconds;
+    const char* pdf;
+    const char* iso;
+  } dates[] = {{0, "D:19700101000000Z", "1970-01-01T00:00:00Z"},
+               {951782400, "D:20000229000000Z", "2000-02-29T00:00:00Z"},
+               {1700000000, "D:20231114221320Z", "2023-11-14T22:13:20Z"},
+               {4102444799, "D:20991231235959Z", "2099-12-31T23:59:59Z"}};
+  for (const auto& d : dates) {
+    EXPECT_EQ(pp::pdfDate(d.seconds), d.pdf);
+    EXPECT_EQ(pp::isoDate(d.seconds), d.iso);
+  }
+  unsetenv("SOURCE_DATE_EPOCH");
+  const auto created = [](const std::vector<std::uint8_t>& pdf) {
+    const std::string text(pdf.begin(), pdf.end());
+    const auto at = text.find("/CreationDate (");
+    return at == std::string::npos ? std::string() : text.substr(at + 15, text.find(')', at) - at - 15);
+  };
+  std::vector<std::uint8_t> plain, cairo;
+  pp::setPageDate(951782400);
+  ASSERT_TRUE(pp::renderPlain(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), plain));
+  ASSERT_TRUE(pp::render(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), cairo));
+  EXPECT_EQ(created(plain), "D:20000229000000Z");
+  EXPECT_NE(created(cairo).find("20000229000000"), std::string::npos) << created(cairo);
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  ASSERT_TRUE(pp::renderPlain(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), plain));
+  ASSERT_TRUE(pp::render(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), cairo));
+  EXPECT_EQ(created(plain), "D:20231114221320Z");
+  EXPECT_NE(created(cairo).find("20231114221320"), std::string::npos) << created(cairo);
+  setenv("SOURCE_DATE_EPOCH", "not a number", 1);
+  ASSERT_TRUE(pp::renderPlain(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), plain));
+  EXPECT_EQ(created(plain), "D:20000229000000Z") << "a date that is not a number is passed over";
+  unsetenv("SOURCE_DATE_EPOCH");
+  pp::setPageDate(-1);
+}
+
 TEST(PlotPage, PlainSvgHasEveryPathAndCircle) {
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(pp::renderPlain(pp::Format::Svg, kWindow, 2, segments(), circles(), bytes));
