@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Peak memory of RX reading a large DXF, measured with /usr/bin/time -v on the headless program.
+# Peak memory of RX and of korvane convert reading a large DXF, measured with /usr/bin/time -v.
 # Usage: bench/dxf_memory.sh KORVANE [MEGABYTES...]   (default 50 200)
 # Each file holds 12,000 lines the drawing keeps, then splines it does not read up to the size asked.
 set -euo pipefail
@@ -30,4 +30,7 @@ PY
   peak=$( { /usr/bin/time -v "$korvane" --headless --events "$work/rx.events" "$work" >/dev/null; } 2>&1 |
           awk '/Maximum resident set size/ {print $6}')
   echo "RX of $((size / 1000000)) MB: peak $((peak / 1024)) MB resident"
+  peak=$( { /usr/bin/time -v "$korvane" convert --to pdf -o "$work/big.pdf" "$work/BIG.DXF" >/dev/null; } 2>&1 |
+          awk '/Maximum resident set size/ {print $6}')
+  echo "convert of $((size / 1000000)) MB: peak $((peak / 1024)) MB resident"
 done
