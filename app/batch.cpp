@@ -124,17 +124,16 @@ Loaded load(const std::string& hostPath) {
   Loaded out;
   out.kind = kindOf(hostPath);
   formats::drawingfile::resetDrawingDatabase();
-  const auto fail = [&](int error) {
-    out.failure = error == pf::kFileNotFound ? "File (" + hostPath + ") not found" : formats::errorLine(error);
-    if (out.failure.empty()) out.failure = "Error " + std::to_string(error);
-    return out;
-  };
   // A DXF is read as RX reads it, as it streams in: a file of hundreds of megabytes costs only
   // what the drawing keeps.
   pf::SequentialFile dxfFile;
   std::vector<std::uint8_t> bytes;
   const int error = out.kind == Kind::Dxf ? dxfFile.openHost(hostPath) : pf::readHostFile(hostPath, bytes);
-  if (error != pf::kOk) return fail(error);
+  if (error != pf::kOk) {
+    out.failure = error == pf::kFileNotFound ? "File (" + hostPath + ") not found" : formats::errorLine(error);
+    if (out.failure.empty()) out.failure = "Error " + std::to_string(error);
+    return out;
+  }
   switch (out.kind) {
     case Kind::Drawing: {
       const auto report = formats::drawingfile::readDrawing(bytes);
