@@ -112,6 +112,19 @@ TEST(PlotPage, BothWritersDateThePageAsTold) {
   ASSERT_TRUE(pp::render(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), cairo));
   EXPECT_EQ(created(plain), "D:20231114221320Z");
   EXPECT_NE(created(cairo).find("20231114221320"), std::string::npos) << created(cairo);
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    // The plain page's document information is where a reader looks for it.
+    const auto file = std::filesystem::temp_directory_path() / ("korvane-plotdate-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
+    const std::string info = file.string() + ".txt";
+    ASSERT_EQ(std::system(("pdfinfo -isodates " + file.string() + " >" + info + " 2>&1").c_str()), 0);
+    std::ifstream in(info);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(file);
+    std::filesystem::remove(info);
+    EXPECT_NE(said.find("2023-11-14T22:13:20"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Syntax"), std::string::npos) << said;
+  }
   setenv("SOURCE_DATE_EPOCH", "not a number", 1);
   ASSERT_TRUE(pp::renderPlain(pp::Format::Pdf, kWindow, 0.5, segments(), circles(), plain));
   EXPECT_EQ(created(plain), "D:20000229000000Z") << "a date that is not a number is passed over";
