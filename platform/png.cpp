@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -11,37 +13,17 @@
 namespace platform {
 
 bool writeScreenshot(const std::string& hostPath) {
+  const int w = display::width(), h = display::height();
+  const std::uint8_t* frame = display::frame();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::copy_n(frame + static_cast<std::size_t>(y) * display::kMaxWidth, w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+  const std::vector<std::uint8_t> bytes = indexedPng(w, h, pixels);
+  if (bytes.empty()) return false;
   std::FILE* f = std::fopen(hostPath.c_str(), "wb");
   if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  const int w = display::width(), h = display::height();
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const auto rgb = display::paletteRgb(i);
-    palette[i].red = static_cast<png_byte>(rgb >> 16);
-    palette[i].green = static_cast<png_byte>(rgb >> 8);
-    palette[i].blue = static_cast<png_byte>(rgb);
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  const std::uint8_t* frame = display::frame();
-  std::vector<png_byte> row(static_cast<std::size_t>(w));
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) row[static_cast<std::size_t>(x)] = frame[static_cast<std::size_t>(y) * display::kMaxWidth + x];
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return (std::fclose(f) == 0) && written;
 }
 
 namespace {
