@@ -202,4 +202,23 @@ std::vector<PagePath> pagePaths(const std::vector<plotfile::Segment>& segments) 
   return paths;
 }
 
+bool pageFrame(const Window& w, const Sheet& sheet, PageFrame& out) {
+  const double widthMm = sheet.widthMm, heightMm = sheet.heightMm, mmPerUnit = sheet.mmPerUnit;
+  if (!(mmPerUnit > 0) || !(widthMm > 0) || !(heightMm > 0) || widthMm > kLargestPageMm || heightMm > kLargestPageMm)
+    return false;
+  out.left = sheet.leftMm * kPointsPerMm;
+  out.top = sheet.topMm * kPointsPerMm;
+  const double windowW = (static_cast<double>(w.right) - w.left) * mmPerUnit * kPointsPerMm;
+  const double windowH = (static_cast<double>(w.bottom) - w.top) * mmPerUnit * kPointsPerMm;
+  const double edge = kMarginMm * kPointsPerMm;
+  out.pageW = widthMm * kPointsPerMm;
+  out.pageH = heightMm * kPointsPerMm;
+  out.clipX = std::max(out.left, edge);
+  out.clipY = std::max(out.top, edge);
+  out.clipW = std::min(out.left + windowW, out.pageW - edge) - out.clipX;
+  out.clipH = std::min(out.top + windowH, out.pageH - edge) - out.clipY;
+  out.scale = mmPerUnit * kPointsPerMm;
+  return true;
+}
+
 }  // namespace formats::plotpdf

@@ -75,6 +75,19 @@ long long pageDate();
 std::string pdfDate(long long secondsSince1970);
 std::string isoDate(long long secondsSince1970);
 
+// A sheet in points as both page writers lay it out: the page, the window's corner on it, the part
+// of the window the paper shows within its margins, and points per world unit.
+struct PageFrame {
+  double pageW = 0, pageH = 0;
+  double left = 0, top = 0;
+  double clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+  double scale = 0;
+  double x(const Window& w, float worldX) const { return left + (static_cast<double>(worldX) - w.left) * scale; }
+  double y(const Window& w, float worldY) const { return top + (static_cast<double>(worldY) - w.top) * scale; }
+};
+// False when the sheet is no page (no scale, no size, or larger than kLargestPageMm a side).
+bool pageFrame(const Window& window, const Sheet& sheet, PageFrame& out);
+
 // How lines and circles look on paper, whoever writes the page.
 constexpr double kLineWidthMm = 0.25;
 constexpr double kDashMm = 1.5;       // dashes and gaps alike, as the screen's pattern alternates

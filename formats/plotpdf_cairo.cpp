@@ -79,19 +79,13 @@ void setColour(cairo_t* cr, int colour) {
 bool render(Format format, const Window& w, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
   if (!loadCairo()) return renderPlain(format, w, sheet, segments, circles, out);
-  const double widthMm = sheet.widthMm, heightMm = sheet.heightMm, mmPerUnit = sheet.mmPerUnit;
-  if (!(mmPerUnit > 0) || !(widthMm > 0) || !(heightMm > 0) || widthMm > kLargestPageMm || heightMm > kLargestPageMm)
-    return false;
+  PageFrame f;
+  if (!pageFrame(w, sheet, f)) return false;
   out.clear();
-  // The window's place on the page, and what of it the paper shows within its margins.
-  const double left = sheet.leftMm * kPointsPerMm, top = sheet.topMm * kPointsPerMm;
-  const double windowW = (static_cast<double>(w.right) - w.left) * mmPerUnit * kPointsPerMm;
-  const double windowH = (static_cast<double>(w.bottom) - w.top) * mmPerUnit * kPointsPerMm;
-  const double edge = kMarginMm * kPointsPerMm;
-  const double clipX = std::max(left, edge), clipY = std::max(top, edge);
-  const double clipW = std::min(left + windowW, widthMm * kPointsPerMm - edge) - clipX;
-  const double clipH = std::min(top + windowH, heightMm * kPointsPerMm - edge) - clipY;
-  const double pageW = widthMm * kPointsPerMm, pageH = heightMm * kPointsPerMm;
+  const double pageW = f.pageW, pageH = f.pageH, clipX = f.clipX, clipY = f.clipY, clipW = f.clipW, clipH = f.clipH;
+  const double scale = f.scale;
+  const auto px = [&](float x) { return f.x(w, x); };
+  const auto py = [&](float y) { return f.y(w, y); };
   cairo_surface_t* raw = format == Format::Pdf ? lib.cairo_pdf_surface_create_for_stream(collect, &out, pageW, pageH)
                                                : lib.cairo_svg_surface_create_for_stream(collect, &out, pageW, pageH);
   const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(raw, lib.cairo_surface_destroy);
@@ -103,10 +97,6 @@ bool render(Format format, const Window& w, const Sheet& sheet, const std::vecto
   cairo_t* cr = lib.cairo_create(raw);
   const std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cr, lib.cairo_destroy);
 
-  // Points per world unit, and the world window's corner on the sheet.
-  const double scale = mmPerUnit * kPointsPerMm;
-  const auto px = [&](float x) { return left + (static_cast<double>(x) - w.left) * scale; };
-  const auto py = [&](float y) { return top + (static_cast<double>(y) - w.top) * scale; };
   lib.cairo_rectangle(cr, clipX, clipY, std::max(clipW, 0.0), std::max(clipH, 0.0));
   lib.cairo_clip(cr);
   lib.cairo_set_line_width(cr, kLineWidthMm * kPointsPerMm);

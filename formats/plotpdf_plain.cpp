@@ -50,22 +50,13 @@ void append(std::vector<std::uint8_t>& out, const std::string& s) { out.insert(o
 
 bool renderPlain(Format format, const Window& w, const Sheet& sheet, const std::vector<plotfile::Segment>& segments,
             const std::vector<plotfile::Circle>& circles, std::vector<std::uint8_t>& out) {
-  const double widthMm = sheet.widthMm, heightMm = sheet.heightMm, mmPerUnit = sheet.mmPerUnit;
-  if (!(mmPerUnit > 0) || !(widthMm > 0) || !(heightMm > 0) || widthMm > kLargestPageMm || heightMm > kLargestPageMm)
-    return false;
+  PageFrame f;
+  if (!pageFrame(w, sheet, f)) return false;
   out.clear();
-  // The window's place on the page, and what of it the paper shows within its margins.
-  const double left = sheet.leftMm * kPointsPerMm, top = sheet.topMm * kPointsPerMm;
-  const double windowW = (static_cast<double>(w.right) - w.left) * mmPerUnit * kPointsPerMm;
-  const double windowH = (static_cast<double>(w.bottom) - w.top) * mmPerUnit * kPointsPerMm;
-  const double edge = kMarginMm * kPointsPerMm;
-  const double clipX = std::max(left, edge), clipY = std::max(top, edge);
-  const double clipW = std::min(left + windowW, widthMm * kPointsPerMm - edge) - clipX;
-  const double clipH = std::min(top + windowH, heightMm * kPointsPerMm - edge) - clipY;
-  const double pageW = widthMm * kPointsPerMm, pageH = heightMm * kPointsPerMm;
-  const double scale = mmPerUnit * kPointsPerMm;
-  const auto px = [&](float x) { return left + (static_cast<double>(x) - w.left) * scale; };
-  const auto py = [&](float y) { return top + (static_cast<double>(y) - w.top) * scale; };
+  const double pageW = f.pageW, pageH = f.pageH, clipX = f.clipX, clipY = f.clipY, clipW = f.clipW, clipH = f.clipH;
+  const double scale = f.scale;
+  const auto px = [&](float x) { return f.x(w, x); };
+  const auto py = [&](float y) { return f.y(w, y); };
   const double lineWidth = kLineWidthMm * kPointsPerMm, dash = kDashMm * kPointsPerMm, dot = kCentreDotMm * kPointsPerMm;
   const auto paths = pagePaths(segments);
 
