@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "app/startup.h"
 #include "core/config.h"
 #include "core/database.h"
 #include "core/view.h"
@@ -80,16 +81,7 @@ bool prepare(const std::string& dataDirectory, const std::string& configPath, st
 
   // The tables as the program's start makes them, kept in RAM: no swap files.
   auto& s = settings;
-  s.lineCapacity = s.initialLineCapacity = 12000;
-  s.textStrokeCapacity = s.initialTextCapacity = 1000;
-  s.circleCapacity = 300;
-  db::createTables();
-  s.sideMenuOn = db::kFalse;
-  s.zoom = 1.0f;
-  s.arrowType = 1;
-  s.doubleLineOffset2 = 3.5f;
-  s.currentLineType = 0;
-  s.currentLayer = 1;
+  app::createStartingTables();
   if (!config::readConfig(error)) return false;
   s.sharedBuffer = db::kFalse;
   s.diskSwap = db::kFalse;

@@ -80,24 +80,29 @@ void openAtStart(const std::string& name) {
   input::showEnterCommand();
 }
 
-int startup() {
+void createStartingTables() {
   auto& s = db::settings;
-  installCommands();
   s.lineCapacity = s.initialLineCapacity = 12000;
   s.textStrokeCapacity = s.initialTextCapacity = 1000;
   s.circleCapacity = 300;
-  s.sideMenuPage = 1;
-  s.drawingChanged = db::kTrue;
   db::createTables();
   s.sideMenuOn = db::kFalse;
   s.zoom = 1.0f;
   s.arrowType = 1;
   s.doubleLineOffset2 = 3.5f;
+  s.currentLineType = 0;
+  s.currentLayer = 1;
+}
+
+int startup() {
+  auto& s = db::settings;
+  installCommands();
+  s.sideMenuPage = 1;
+  s.drawingChanged = db::kTrue;
+  createStartingTables();
   s.referencePointX = 0;
   s.referencePointY = 400;
   s.coordDisplayOn = db::kTrue;
-  s.currentLineType = 0;
-  s.currentLayer = 1;
   commands::idleTimerStart = platform::clock::secondsSinceMidnight();
   // From the first moment, before the journal exists: a signal at any later point (the title screen
   // included) ends the run through the program's own end, which removes the journal and keeps
