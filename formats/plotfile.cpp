@@ -66,7 +66,6 @@ bool digitAt(const std::string& f, std::size_t at) {
   return at >= 1 && at <= f.size() && f[at - 1] >= '0' && f[at - 1] <= '9';
 }
 
-double value(const std::string& f, std::size_t from) { return plotterNumber(numbertext::val(mid(f, from))); }
 
 // The same on a field seen in place in the file, which the direct pass reads without copying.
 std::size_t instr(std::string_view f, std::string_view what, std::size_t from = 1) {

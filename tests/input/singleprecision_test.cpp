@@ -88,7 +88,9 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
     Session s;
     const auto r = s.run(std::string(kLine) + c.events + kPark);
     ASSERT_EQ(r.status, 0) << r.errors;
-    if (c.ran && *c.ran) EXPECT_EQ(r.dump["settings"]["lastCommand"], c.ran);
+    if (c.ran && *c.ran) {
+      EXPECT_EQ(r.dump["settings"]["lastCommand"], c.ran);
+    }
     std::string where;
     EXPECT_TRUE(allFinite(r.dump, where)) << "not finite at " << where;
     EXPECT_GE(longBeeps(r.dump), 1) << "the entry was refused with the typing-error tone";
@@ -98,8 +100,9 @@ TEST(SinglePrecision, AFigureBeyondTheFloatRangeIsRefusedAtEveryPrompt) {
     const bool fits = std::string(c.what) == "DZ";
     for (const char* setting : {"textSize", "textWidthFactor", "textAngle", "zoom", "offsetX", "offsetY",
                                 "extendAway", "extendToward"})
-      if (!fits || setting[0] == 't' || setting[0] == 'e')
+      if (!fits || setting[0] == 't' || setting[0] == 'e') {
         EXPECT_EQ(r.dump["settings"][setting], before.dump["settings"][setting]) << setting;
+      }
   }
 }
 
@@ -183,7 +186,9 @@ TEST(SinglePrecision, HugeTextSettingsPlaceOnlyFiniteStrokes) {
     const auto saved = replay::readJson(s.path("saved.json"));
     std::string where;
     EXPECT_TRUE(allFinite(saved, where)) << "not finite at " << where;
-    if (std::string(setting) == "TA") EXPECT_EQ(saved["textStrokeCount"], 13) << "A and B, turned";
+    if (std::string(setting) == "TA") {
+      EXPECT_EQ(saved["textStrokeCount"], 13) << "A and B, turned";
+    }
     EXPECT_EQ(r.dump["strokes"], saved["strokes"]) << "DL reads back what DS wrote";
   }
 }

@@ -318,14 +318,16 @@ TEST(PullDownMenu, MemoryMethodIsStoredForTheNextStart) {
 // MM's title is shown once, inside the command area: nothing of it runs over the frame at x 280 or
 // the "Line Type=" field, typed or picked from the Config page.
 TEST(PullDownMenu, MemoryMethodTitleStaysInTheCommandArea) {
-  for (const std::string route : {std::string("type MM\n"), openAt(20) + move(30, itemY(16)) + click(30, itemY(16)) +
+  for (const std::string& route : {std::string("type MM\n"), openAt(20) + move(30, itemY(16)) + click(30, itemY(16)) +
                                                                    move(30, itemY(1)) + click(30, itemY(1))}) {
     Session s;
     const auto r = s.run("key Enter\n" + move(320, 200) + shot(s, "before.png") + texts(s, "flush.json") + route +
                          texts(s, "asked.json") + shot(s, "asked.png") + "type 1\n" + move(320, 201));
     ASSERT_EQ(r.status, 0) << r.errors;
     for (const auto& t : replay::readTexts(s.path("asked.json")))
-      if (t.y == 412) EXPECT_LE(t.x + 8 * static_cast<int>(t.text.size()), 280) << t.text;
+      if (t.y == 412) {
+        EXPECT_LE(t.x + 8 * static_cast<int>(t.text.size()), 280) << t.text;
+      }
     // The frame and the status area are as they were, while MM asks and after it.
     const Screen before = replay::readPng(s.path("before.png"));
     EXPECT_EQ(replay::differingPixels(before, replay::readPng(s.path("asked.png")), "mm-asked", 280, 408, 514, 479), 0);
