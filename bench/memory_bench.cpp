@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kCapacity = 12000;
 
-void fill(std::vector<float>& column, int from, int to, float base) {
+void fill(db::FloatColumn& column, int from, int to, float base) {
   for (int i = from; i <= to; ++i) column[static_cast<std::size_t>(i)] = base + static_cast<float>(i);
 }
 

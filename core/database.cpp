@@ -18,13 +18,20 @@ Settings settings;
 
 namespace {
 // Slots 0..capacity, the first ones kept; a column that gives slots up gives their memory back too,
-// since the line and stroke tables share the room.
+// since the line and stroke tables share the room.  Slots that come with new memory are already
+// zero, so only a fill of another value, or slots reused within the old memory, are written.
 template <typename T>
-void grow(std::vector<T>& column, int capacity, T fill) {
+void grow(Column<T>& column, int capacity, T fill) {
   const auto slots = static_cast<std::size_t>(std::max(0, capacity)) + 1;
-  const bool shrinking = slots < column.size();
-  column.resize(slots, fill);
-  if (shrinking) column.shrink_to_fit();
+  const auto old = column.size();
+  if (slots < old) {
+    column.resize(slots);
+    column.shrink_to_fit();
+    return;
+  }
+  const bool freshMemory = slots > column.capacity();
+  column.resize(slots);
+  if (!freshMemory || fill != T{}) std::fill(column.begin() + static_cast<std::ptrdiff_t>(old), column.end(), fill);
 }
 }  // namespace
 

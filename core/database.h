@@ -2,28 +2,62 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/zeroed.h"
+
 namespace db {
+
+// Memory for the table columns, zeroed without being written (platform/zeroed.h): a start that
+// sets up 12000 slots touches only the pages of the slots it writes.  A new element is left as the zeroed memory holds it (default-initialised), never
+// written; code that refills slots within an existing capacity must write them itself.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    if (void* p = platform::zeroed::allocate(n * sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t n) noexcept { platform::zeroed::release(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+template <typename T>
+using Column = std::vector<T, ZeroedAllocator<T>>;
+using FloatColumn = Column<float>;
 
 using Flag = std::int16_t;  // -1 true, 0 false, as the DOS program kept them
 constexpr Flag kTrue = -1;
 constexpr Flag kFalse = 0;
 
 struct LineTable {
-  std::vector<float> x1, y1, x2, y2, attr, layer;  // index 0 .. capacity
+  FloatColumn x1, y1, x2, y2, attr, layer;  // index 0 .. capacity
   void resize(int capacity);  // keeps the first slots; new slots read layer 1.0
 };
 
 struct TextStrokeTable {
-  std::vector<float> x1, y1, x2, y2, layer;
+  FloatColumn x1, y1, x2, y2, layer;
   void resize(int capacity);
 };
 
 struct CircleTable {
-  std::vector<float> cx, cy, radius;
-  std::vector<std::int16_t> layer;
+  FloatColumn cx, cy, radius;
+  Column<std::int16_t> layer;
   void resize(int capacity);
 };
 
@@ -103,11 +137,11 @@ class StrokeColumns {
   bool switched, shared;
 
  public:
-  std::vector<float>& x1;
-  std::vector<float>& y1;
-  std::vector<float>& x2;
-  std::vector<float>& y2;
-  std::vector<float>& layer;
+  FloatColumn& x1;
+  FloatColumn& y1;
+  FloatColumn& x2;
+  FloatColumn& y2;
+  FloatColumn& layer;
 };
 
 // Recreates the tables at their capacities (layers 1.0) without touching the settings.

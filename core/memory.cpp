@@ -21,7 +21,7 @@ namespace {
 namespace d = platform::display;
 namespace f = platform::files;
 using db::settings;
-using Column = std::vector<float>;
+using Column = db::FloatColumn;
 
 constexpr int kStep = 250;
 constexpr int kEmsPagesNeeded = 34;  // the EMS method needs more free pages than this

@@ -27,7 +27,7 @@
 namespace undo {
 namespace {
 using db::settings;
-using Column = std::vector<float>;
+using Column = db::FloatColumn;
 
 // The columns a step may change: the line table's six, the stroke table's five, the circle table's
 // four (the circle layers, 16-bit integers, held as floats, which keep every such value exactly).
@@ -231,7 +231,7 @@ void compareColumn(int k, Column& was, const Column& now, Step& st) {
   }
   if (all > common) differs(common, all);
   flush();
-  was.resize(b);
+  was.resize(b, 0.0f);
   for (std::size_t r = firstRun; r < st.runs.size(); ++r) {
     const auto from = static_cast<std::size_t>(st.runs[r].first);
     const std::size_t to = std::min(b, from + static_cast<std::size_t>(st.runs[r].count));

@@ -21,7 +21,7 @@ int clampPixel(double v) {
 }
 
 // Minimum and maximum of a column over slots first..last.
-void widen(const std::vector<float>& column, int first, int last, float& lo, float& hi) {
+void widen(const db::FloatColumn& column, int first, int last, float& lo, float& hi) {
   if (first > last) return;
   const auto [mn, mx] = std::minmax_element(column.begin() + first, column.begin() + last + 1);
   lo = std::min(lo, *mn);
@@ -54,7 +54,7 @@ inline Look lookOf(float attr) {
 }
 
 template <typename Layer>
-int firstVisibleOrNot(const std::vector<Layer>& layer, int count) {
+int firstVisibleOrNot(const db::Column<Layer>& layer, int count) {
   for (int i = 1; i <= count; ++i)
     if (layer[static_cast<std::size_t>(i)] >= 0) return i;
   return 0;

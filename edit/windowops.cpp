@@ -57,12 +57,12 @@ void clearUsageBox() {
 // The lines or the text strokes, wherever the memory method keeps them, with the count they run to.
 // Strokes have no attr column: they are drawn in colour 7, solid.
 struct Segments {
-  std::vector<float>& x1;
-  std::vector<float>& y1;
-  std::vector<float>& x2;
-  std::vector<float>& y2;
-  std::vector<float>& layer;
-  const std::vector<float>* attr;
+  db::FloatColumn& x1;
+  db::FloatColumn& y1;
+  db::FloatColumn& x2;
+  db::FloatColumn& y2;
+  db::FloatColumn& layer;
+  const db::FloatColumn* attr;
   int& count;
 };
 

@@ -64,11 +64,11 @@ using std::int64_t;
 // Where the strokes live: their own table, or the line columns while the text set is switched in.
 
 struct StrokeColumns {
-  std::vector<float>* x1;
-  std::vector<float>* y1;
-  std::vector<float>* x2;
-  std::vector<float>* y2;
-  std::vector<float>* layer;
+  db::FloatColumn* x1;
+  db::FloatColumn* y1;
+  db::FloatColumn* x2;
+  db::FloatColumn* y2;
+  db::FloatColumn* layer;
 };
 
 template <typename F>
@@ -101,7 +101,7 @@ int circleSlots() {
 }
 
 template <typename T>
-int firstShown(const std::vector<T>& layer, int count) {
+int firstShown(const db::Column<T>& layer, int count) {
   for (int i = 1; i <= count; ++i)
     if (!(layer[static_cast<std::size_t>(i)] < 0)) return i;
   return 0;
@@ -129,7 +129,7 @@ int64_t columnLength(Columns columns, int64_t count) {
   return columns == Columns::Chunked ? paddedLength(count) : std::max<int64_t>(count, 0);
 }
 
-void writeColumn(le::Writer& out, const std::vector<float>& column, int count, int64_t length) {
+void writeColumn(le::Writer& out, const db::FloatColumn& column, int count, int64_t length) {
   for (int i = 1; i <= count; ++i) out.f32(column[static_cast<std::size_t>(i)]);
   if (length > count) out.fill(4 * static_cast<std::size_t>(length - count), 0);  // 0.0f is four zero bytes
 }

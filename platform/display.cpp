@@ -22,7 +22,6 @@ struct Screen {
   int originX = 0, originY = 0;
   int clipX1 = 0, clipY1 = 0, clipX2 = 639, clipY2 = 479;  // absolute, inclusive
   bool dirty = true;
-  std::array<std::uint8_t, kMaxWidth * kMaxHeight> pixels{};
   // Only a replay that reports texts keeps them: every pointer move redraws the read-out, and a
   // window session would otherwise hold every text it ever drew.
   bool keepTexts = false;
@@ -30,6 +29,9 @@ struct Screen {
 };
 
 Screen screen;
+// Apart from the record so that it lies in zeroed memory, not in the program file's data, whose
+// pages a first write must copy.
+std::array<std::uint8_t, kMaxWidth * kMaxHeight> gPixels{};
 
 constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -38,7 +40,7 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 // The one place a pixel is written.  x, y are absolute screen coordinates.
 inline void put(int x, int y, int colour) {
   if (x < screen.clipX1 || x > screen.clipX2 || y < screen.clipY1 || y > screen.clipY2) return;
-  std::uint8_t& p = screen.pixels[static_cast<std::size_t>(y) * kMaxWidth + x];
+  std::uint8_t& p = gPixels[static_cast<std::size_t>(y) * kMaxWidth + x];
   if (screen.mode == WriteMode::Xor)
     p = static_cast<std::uint8_t>((p ^ colour) & 15);
   else
@@ -65,7 +67,7 @@ void setMode(int width, int height) {
   screen.mode = WriteMode::Replace;
   screen.pen = 1;
   resetClip();
-  screen.pixels.fill(0);
+  gPixels.fill(0);
   screen.dirty = true;
 }
 
@@ -115,7 +117,7 @@ void setClipWindow(const ClipWindow& clip) {
 
 void clearScreen(int colour) {
   for (int y = 0; y < screen.height; ++y)
-    std::fill_n(&screen.pixels[static_cast<std::size_t>(y) * kMaxWidth], screen.width,
+    std::fill_n(&gPixels[static_cast<std::size_t>(y) * kMaxWidth], screen.width,
                 static_cast<std::uint8_t>(colour & 15));
   screen.dirty = true;
 }
@@ -187,7 +189,7 @@ template <bool kXor, bool kDashed>
 void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phase) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1, stepY = (y1 < y2 ? 1 : -1) * kMaxWidth;
-  std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  std::uint8_t* p = &gPixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
   const int major = dx >= dy ? stepX : stepY, minor = dx >= dy ? stepY : stepX;
   const int dMajor = std::max(dx, dy), dMinor = std::min(dx, dy);
   // The pattern four times over in one word, turned so that its top bit belongs to the first pixel.
@@ -328,7 +330,7 @@ void circle(int cx, int cy, int radius, int colour) {
       lcx + lr <= screen.clipX2 && lcy - lr >= screen.clipY1 && lcy + lr <= screen.clipY2) {
     // Wholly inside the window: no clip test per pixel.
     const auto c = static_cast<std::uint8_t>(colour & 15);
-    std::uint8_t* centre = &screen.pixels[static_cast<std::size_t>(cy) * kMaxWidth + cx];
+    std::uint8_t* centre = &gPixels[static_cast<std::size_t>(cy) * kMaxWidth + cx];
     int x = radius, y = 0, err = 1 - radius;
     while (x >= y) {
       const int xr = x * kMaxWidth, yr = y * kMaxWidth;
@@ -424,7 +426,7 @@ void fillBox(int x1, int y1, int x2, int y2, int colour) {
   if (x1 > x2 || y1 > y2) return;
   const auto c = static_cast<std::uint8_t>(colour & 15);
   const auto span = static_cast<std::size_t>(x2 - x1 + 1);
-  std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
+  std::uint8_t* row = &gPixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
   if (screen.mode == WriteMode::Xor) {
     // Every stored pixel is below 16, so the exclusive-or needs no mask of its own.
     for (int y = y1; y <= y2; ++y, row += kMaxWidth)
@@ -470,7 +472,7 @@ void restoreRect(int x1, int y1, const std::vector<std::uint16_t>& buffer) {
     for (int x = 0; x < w; ++x) {
       const int px = x1 + x, py = y1 + y;
       if (px < 0 || py < 0 || px >= screen.width || py >= screen.height) continue;
-      screen.pixels[static_cast<std::size_t>(py) * kMaxWidth + px] =
+      gPixels[static_cast<std::size_t>(py) * kMaxWidth + px] =
           static_cast<std::uint8_t>(buffer[2 + static_cast<std::size_t>(y) * w + x] & 15);
     }
   screen.dirty = true;
@@ -478,10 +480,10 @@ void restoreRect(int x1, int y1, const std::vector<std::uint16_t>& buffer) {
 
 int pixelAt(int x, int y) {
   if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return -1;
-  return screen.pixels[static_cast<std::size_t>(y) * kMaxWidth + x];
+  return gPixels[static_cast<std::size_t>(y) * kMaxWidth + x];
 }
 
-const std::uint8_t* frame() { return screen.pixels.data(); }
+const std::uint8_t* frame() { return gPixels.data(); }
 
 bool takeDirty() {
   const bool d = screen.dirty;

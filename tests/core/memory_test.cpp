@@ -591,7 +591,7 @@ TEST(SwapFiles, ReservedAtFullSizeOnceAndWrittenInPlace) {
     std::memcpy(&v, &bits, 4);
     return v;
   };
-  const std::array<const std::vector<float>*, 6> order = {&db::lines.attr, &db::lines.x1, &db::lines.y1,
+  const std::array<const db::FloatColumn*, 6> order = {&db::lines.attr, &db::lines.x1, &db::lines.y1,
                                                          &db::lines.x2, &db::lines.y2, &db::lines.layer};
   for (int block = 0; block < 6; ++block)
     for (int slot = 1; slot <= 3; ++slot)

@@ -45,7 +45,8 @@ Tables tables() {
   Tables t;
   const auto& L = db::lines;
   const auto& C = db::circles;
-  t.columns = {L.x1, L.y1, L.x2, L.y2, L.attr, L.layer, C.cx, C.cy, C.radius};
+  for (const auto* c : {&L.x1, &L.y1, &L.x2, &L.y2, &L.attr, &L.layer, &C.cx, &C.cy, &C.radius})
+    t.columns.emplace_back(c->begin(), c->end());
   {
     db::StrokeColumns s;
     for (const auto* c : {&s.x1, &s.y1, &s.x2, &s.y2, &s.layer})
