@@ -206,6 +206,40 @@ TEST_F(CapacityManager, TheSlotsAboveTheCountAreGivenLayerOne) {
   for (int i = 10991; i <= 11240; ++i) ASSERT_EQ(db::lines.layer[i], 1.0f) << i;
 }
 
+TEST(TableColumns, SlotsATableTakesBackReadZeroAndLayerOneWhateverTheyHeldBefore) {
+  // The columns' memory is handed out zeroed and new slots are not written: every way a slot can
+  // come back (new memory, memory kept from before, memory a copy left spare) must still read so.
+  struct Case {
+    const char* name;
+    void (*shrink)(db::LineTable&);
+  };
+  const Case cases[] = {
+      {"given up and taken back", [](db::LineTable& t) { t.resize(100); }},
+      {"copied over from a smaller table", [](db::LineTable& t) {
+         db::LineTable small;
+         small.resize(100);
+         t = small;
+       }},
+      {"cut short by hand", [](db::LineTable& t) {
+         for (auto* c : {&t.x1, &t.y1, &t.x2, &t.y2, &t.attr, &t.layer}) c->resize(101);
+       }},
+  };
+  for (const auto& c : cases) {
+    db::LineTable t;
+    t.resize(3000);
+    for (auto* col : {&t.x1, &t.y1, &t.x2, &t.y2, &t.attr, &t.layer}) std::fill(col->begin(), col->end(), 7.5f);
+    c.shrink(t);
+    t.resize(2500);
+    ASSERT_EQ(t.x1.size(), 2501u) << c.name;
+    for (int i = 101; i <= 2500; ++i) {
+      ASSERT_EQ(t.x1[i], 0.0f) << c.name << " slot " << i;
+      ASSERT_EQ(t.y2[i], 0.0f) << c.name << " slot " << i;
+      ASSERT_EQ(t.attr[i], 0.0f) << c.name << " slot " << i;
+      ASSERT_EQ(t.layer[i], 1.0f) << c.name << " slot " << i;
+    }
+  }
+}
+
 TEST_F(CapacityManager, RequestTwoWorksOnTheExchangedCountsAsTheWindowCopiesAskIt) {
   auto& s = db::settings;
   markSets(20, 1000);
