@@ -35,55 +35,31 @@ fail() {
   exit 1
 }
 
+. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
 for how in server-killed window-killed; do
   run="$work/$how"
   mkdir -p "$run/dir"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$run/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$run/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '\n' <"$run/display")"
+  gui_start_xvfb "$run" 640x480
 
-  "$korvane" "$run/dir" >"$run/gui.out" 2>"$run/gui.err" &
+  # The recording only tells the steps when the program has taken them.
+  gui_recording="$run/rec.events"
+  "$korvane" --record "$gui_recording" "$run/dir" >"$run/gui.out" 2>"$run/gui.err" &
   korvane_pid=$!
-  window=$(timeout 30 xdotool search --sync --name '^Korvane$' 2>/dev/null | head -n 1)
-  if [ -z "$window" ]; then
-    if grep -q "built without a window system" "$run/gui.err" 2>/dev/null; then
-      echo "SKIP: this korvane was built without SDL2"
-      exit 77
-    fi
-    fail "the window did not appear"
-  fi
-  pause=${KORVANE_GUI_PAUSE:-0.4}
-  x() {
-    xdotool "$@" || fail "xdotool $*"
-    sleep "$pause"
-  }
-  sleep 0.5
+  gui_wait_window "$run/gui.err"
   x key Return                                   # the title screen
   x mousemove --window "$window" 100 200; x click 1
   x mousemove --window "$window" 300 250; x click 1
   x click 2                                      # one line, never saved
-  sleep 0.5
 
   if [ "$how" = server-killed ]; then
     kill "$xvfb_pid"
   else
     xdotool windowkill "$window" || fail "xdotool windowkill"
   fi
-  for _ in $(seq 100); do
-    kill -0 "$korvane_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$korvane_pid" 2>/dev/null && fail "the program did not end when its display went away"
-  wait "$korvane_pid"
-  korvane_pid=""
+  gui_wait_end "the program did not end when its display went away"
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""

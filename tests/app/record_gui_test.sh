@@ -42,41 +42,21 @@ printf 'A, B\r\n' >"$work/start/notes.txt"
 cp -r "$work/start" "$work/dir1"
 cp -r "$work/start" "$work/dir2"
 
-# A private display on a free number, the size of the program's screen: the window then covers it
-# at a scale of one, and window coordinates are screen pixels.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+# A private display, the size of the program's screen: the window then covers it at a scale of
+# one, and window coordinates are screen pixels.
+. "$here/gui_session.sh"
+gui_start_xvfb "$work" 640x480
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy  # the beeps need no sound card
 
-"$korvane" --record "$work/rec.events" --dump "$work/gui.json" --screenshot "$work/gui.png" "$work/dir1" \
+gui_recording="$work/rec.events"
+"$korvane" --record "$gui_recording" --dump "$work/gui.json" --screenshot "$work/gui.png" "$work/dir1" \
   >"$work/gui.out" 2>"$work/gui.err" &
 korvane_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Korvane$' 2>/dev/null | head -n 1)
-if [ -z "$window" ]; then
-  if grep -q "built without a window system" "$work/gui.err" 2>/dev/null; then
-    echo "SKIP: this korvane was built without SDL2"
-    exit 77
-  fi
-  fail "the window did not appear"
-fi
+gui_wait_window "$work/gui.err"
 
-# xdotool's events reach the program asynchronously: a pause after each step lets the program take
-# one thing at a time, as a person's hand would.
-pause=${KORVANE_GUI_PAUSE:-0.4}
-x() {
-  xdotool "$@" || fail "xdotool $*"
-  sleep "$pause"
-}
 at() { x mousemove --window "$window" "$1" "$2"; }
 
-sleep 0.5
 x key Return                                   # the title screen
 at 100 200; x click 1                          # a chain of lines
 at 250 150; x click 1
@@ -90,20 +70,14 @@ at 480 29; x click 1                           # ... and its Circle
 at 400 250; x click 1; at 430 280; x click 1
 x key ctrl+z; x key ctrl+z                     # undo the circle and the text ...
 x key ctrl+y; x key ctrl+shift+z               # ... and redo both, the second way
-x type LH; x type 1; x key Return              # "Cannot hide current layer" for a second
-sleep 1.5
+waits=$(gui_count waited)
+x type LH; x type 1; x key Return              # "Cannot hide current layer" for a second ...
+gui_wait_for waited $((waits + 1)) "the message's second"   # ... left to run out
 x type ER                                      # erase the last line
 at 200 300
 x type QU; x type n; x type q                  # no save, quit
 
-for _ in $(seq 100); do
-  kill -0 "$korvane_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$korvane_pid" 2>/dev/null && fail "the program did not quit"
-wait "$korvane_pid"
-status=$?
-korvane_pid=""
+gui_wait_end "the program did not quit"
 [ "$status" -eq 0 ] || fail "the window session ended with status $status"
 [ -f "$work/gui.json" ] && [ -f "$work/gui.png" ] || fail "the window session left no dump or screenshot"
 
@@ -128,11 +102,21 @@ problems = []
 if len(live["lines"]) < 2: problems.append(f"only {len(live['lines'])} lines drawn")
 if not live["strokes"]: problems.append("no text drawn")
 if len(live["circles"]) != 1: problems.append(f"{len(live['circles'])} circles, not the one picked")
-for line in ("ctrl down", "type TT", "move 470 14", "key Esc"):
+for line in ("ctrl down", "move 470 14"):
     if line not in recording: problems.append(f"the recording has no line '{line}'")
 if not any(l.startswith("waited ") for l in recording): problems.append("no timed wait recorded")
-for code in ("key Code-26", "key Code-25"):
-    if recording.count(code) != 2: problems.append(f"the recording has {recording.count(code)} lines '{code}', not 2")
+
+# Every key the session typed, in order, as the replay hands them over.  How they are laid out is
+# the clock's business: keys read on either side of a quarter second are two `type` lines with a
+# `wait` between them, and a character may as well come as a `key` line.
+names = {"Space": " "}
+keys = []
+for l in recording:
+    if l.startswith("type "): keys += list(l[5:])
+    elif l.startswith("key "): keys.append(names.get(l[4:], l[4:]))
+typed = ["Enter", "T", "T", "T", "P", "H", "i", "Esc", "Code-26", "Code-26", "Code-25", "Code-25",
+         "L", "H", "1", "Enter", "E", "R", "Q", "U", "n", "q"]
+if keys != typed: problems.append(f"the recording gives the keys {keys}, not {typed}")
 
 for table in ("lines", "strokes", "circles", "blocks", "beeps"):
     if live[table] != again[table]:

@@ -37,33 +37,16 @@ fail() {
 
 mkdir -p "$work/dir1" "$work/dir2"
 # A screen larger than the window the program opens, so that full screen has something to change.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
+gui_start_xvfb "$work" 1280x1024
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
-"$korvane" --record "$work/rec.events" --dump "$work/gui.json" "$work/dir1" >"$work/gui.out" 2>"$work/gui.err" &
+gui_recording="$work/rec.events"
+"$korvane" --record "$gui_recording" --dump "$work/gui.json" "$work/dir1" >"$work/gui.out" 2>"$work/gui.err" &
 korvane_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Korvane$' 2>/dev/null | head -n 1)
-if [ -z "$window" ]; then
-  if grep -q "built without a window system" "$work/gui.err" 2>/dev/null; then
-    echo "SKIP: this korvane was built without SDL2"
-    exit 77
-  fi
-  fail "the window did not appear"
-fi
+gui_wait_window "$work/gui.err"
 
-pause=${KORVANE_GUI_PAUSE:-0.4}
-x() {
-  xdotool "$@" || fail "xdotool $*"
-  sleep "$pause"
-}
 geometry() { xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
 # A line from the window's centre to 200 window pixels right of it, as a user would click it.
 centre_line() {
@@ -73,31 +56,40 @@ centre_line() {
   x key Escape
 }
 
-sleep 0.5
+# F11 as the program takes it: the window has the whole screen, or the program has found that the
+# screen would not give it and says so.  Else the window as it stands when the time is up.
+full_screen() {
+  x key F11
+  local deadline=$((SECONDS + gui_timeout))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(geometry)" = "X=0 Y=0 WIDTH=1280 HEIGHT=1024 " ] && return
+    grep -q "could not be given the whole screen" "$work/gui.err" && return
+    sleep 0.1
+  done
+}
+# F11 again: until the window is where it was, or the time is up.
+windowed() {
+  x key F11
+  local deadline=$((SECONDS + gui_timeout))
+  while [ "$SECONDS" -lt "$deadline" ] && [ "$(geometry)" != "$1" ]; do sleep 0.1; done
+}
+
 x key Return                                   # the title screen
-echo "windowed $(geometry)" >"$work/geometry"
-x key F11
-sleep 1                                        # the program checks what the screen made of it
+windowed_geometry=$(geometry)
+echo "windowed $windowed_geometry" >"$work/geometry"
+full_screen
 echo "full $(geometry)" >>"$work/geometry"
 centre_line                                    # first line, at full screen (or in the window)
 x mousemove --window "$window" 10 10
 eval "$(xdotool getwindowgeometry --shell "$window")"
 x mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2))
 x click 4                                      # the wheel, away from the user: zoom in here
-x key F11
-sleep 1
+windowed "$windowed_geometry"
 echo "back $(geometry)" >>"$work/geometry"
 centre_line                                    # second line, in the window again
 x type QU; x type n; x type q
 
-for _ in $(seq 100); do
-  kill -0 "$korvane_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$korvane_pid" 2>/dev/null && fail "the program did not quit"
-wait "$korvane_pid"
-status=$?
-korvane_pid=""
+gui_wait_end "the program did not quit"
 [ "$status" -eq 0 ] || fail "the window session ended with status $status"
 
 timeout 60 "$korvane" --headless --events "$work/rec.events" --dump "$work/replay.json" "$work/dir2" \
