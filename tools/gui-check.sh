@@ -65,29 +65,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display_number=""
-for n in $(seq 90 199); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-    display_number=$n
-    break
-  fi
-done
-[[ -n $display_number ]] || { echo "gui-check: no free X display number" >&2; exit 2; }
-export DISPLAY=":$display_number"
-
-Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# A display on a number the server picks itself: two checks run side by side never share one.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 50); do
-  [[ -e /tmp/.X11-unix/X$display_number ]] && break
+for _ in $(seq 1 300); do
+  [[ -s $work/display ]] && break
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
-if [[ ! -e /tmp/.X11-unix/X$display_number ]]; then
+if [[ ! -s $work/display ]]; then
   echo "gui-check: Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 2
 fi
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
 
 (cd "$start_dir" && exec "$binary" "$start_dir") >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
