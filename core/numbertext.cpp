@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -53,8 +54,27 @@ std::string formatNumberBare(double value) {
 double val(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string num;
   std::size_t j = i;
+  const bool negative = j < text.size() && text[j] == '-';
+  if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+  const std::size_t digitsFrom = j;
+  // A whole number of up to 15 digits is exact in a double, as strtod would make it: most numbers
+  // a plot or drawing file holds, read without building a string.
+  std::uint64_t whole = 0;
+  while (j < text.size() && j - digitsFrom < 16 && text[j] >= '0' && text[j] <= '9')
+    whole = whole * 10 + static_cast<std::uint64_t>(text[j++] - '0');
+  const bool exponentDigits = j + 1 < text.size() && (text[j] == 'E' || text[j] == 'e') &&
+                              (std::isdigit(static_cast<unsigned char>(text[j + 1])) ||
+                               ((text[j + 1] == '-' || text[j + 1] == '+') && j + 2 < text.size() &&
+                                std::isdigit(static_cast<unsigned char>(text[j + 2]))));
+  const bool plainWhole = j > digitsFrom && j - digitsFrom <= 15 &&
+                          (j == text.size() || (text[j] != '.' && !(text[j] >= '0' && text[j] <= '9') && !exponentDigits));
+  if (plainWhole) {
+    const auto value = static_cast<double>(whole);
+    return negative ? -value : value;
+  }
+  std::string num;
+  j = i;
   if (j < text.size() && (text[j] == '-' || text[j] == '+')) num += text[j++];
   bool digits = false, point = false;
   while (j < text.size()) {

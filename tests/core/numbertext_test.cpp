@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -71,6 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ValCase{"1e", 1.0}, ValCase{"2e+", 2.0}, ValCase{"30D", 30.0}, ValCase{"abc", 0.0},
                       ValCase{"", 0.0}, ValCase{".", 0.0}, ValCase{"-", 0.0}, ValCase{"- 5", 0.0},
                       ValCase{"1.2.3", 1.2}, ValCase{"7,5", 7.0}, ValCase{"3'6", 3.0}, ValCase{"1/2", 1.0}));
+
+TEST(Val, AgreesBitForBitWithTheDecimalConversionOfItsPrefix) {
+  // Whole numbers take a short way; whatever way a text takes, the double is the one strtod makes
+  // of the number it begins with, sign of a zero included.
+  const struct {
+    const char* text;
+    const char* number;
+  } cases[] = {
+      {"0", "0"}, {"-0", "-0"}, {"+0;", "+0"}, {"  -0,", "-0"}, {"7", "7"}, {"-12;", "-12"},
+      {"123456789012345", "123456789012345"}, {"-999999999999999x", "-999999999999999"},
+      {"1234567890123456", "1234567890123456"}, {"12345678901234567890", "12345678901234567890"},
+      {"9007199254740993", "9007199254740993"}, {"00000000000000000042", "42"},
+      {"12.", "12."}, {"12.75;", "12.75"}, {"3e2", "3e2"}, {"3e-2,", "3e-2"}, {"3e+", "3"}, {"3e", "3"},
+      {"3E+4", "3E+4"}, {"5-", "5"}, {"\t 88 ", "88"}, {"6.02E23", "6.02E23"}, {"1e400", "1e400"},
+  };
+  for (const auto& c : cases) {
+    const double got = numbertext::val(c.text), want = std::strtod(c.number, nullptr);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "text [" << c.text << "] gave " << got << ", not " << want;
+  }
+}
 
 struct RoundCase {
   double value;
