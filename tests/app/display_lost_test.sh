@@ -9,23 +9,8 @@
 set -u
 
 korvane=${1:?usage: display_lost_test.sh KORVANE-BINARY}
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/korvane-lost-XXXXXX)
-xvfb_pid=""
-korvane_pid=""
-cleanup() {
-  [ -n "$korvane_pid" ] && kill "$korvane_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [ -z "${KORVANE_KEEP_TEST_DIRS:-}" ]; then rm -rf "$work"; else echo "left in $work"; fi
-}
-trap cleanup EXIT
+. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
+gui_begin lost
 
 fail() {
   echo "FAIL ($how): $*"
@@ -35,9 +20,6 @@ fail() {
   exit 1
 }
 
-. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
 
 for how in server-killed window-killed; do
   run="$work/$how"

@@ -1,5 +1,5 @@
 # Shared by the window tests: a private X display, the program's window, and xdotool steps that
-# wait for the program to take each one.  Sourced; the caller defines fail() and has $work.
+# wait for the program to take each one.  Sourced; the caller calls gui_begin and defines fail().
 #
 # xdotool's events reach the program asynchronously, and on a loaded machine the program can be
 # seconds behind them.  A step therefore waits until the session's recording (--record) shows that
@@ -8,6 +8,31 @@
 # The longest one step, the window's appearance or the program's end may take: far above what even
 # a sanitizer build on a busy machine needs, and still an end to a session that hangs.
 gui_timeout=${KORVANE_GUI_TIMEOUT:-90}
+
+# gui_begin NAME: skips the test (exit 77) without the tools; else a scratch folder in work, removed
+# at the end with the program and the display still running, and a window that opens on X with no
+# sound card wanted.
+gui_begin() {
+  local tool
+  for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d "/tmp/korvane-$1-XXXXXX")
+  xvfb_pid=""
+  korvane_pid=""
+  trap gui_cleanup EXIT
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+}
+gui_cleanup() {
+  [ -n "$korvane_pid" ] && kill "$korvane_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ -z "${KORVANE_KEEP_TEST_DIRS:-}" ]; then rm -rf "$work"; else echo "left in $work"; fi
+}
 
 # gui_start_xvfb DIR SIZE: a private display on a number the server picks itself (-displayfd), so
 # that tests running side by side never share one.  No auto-repeat: a key held down while xdotool

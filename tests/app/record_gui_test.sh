@@ -9,23 +9,8 @@ set -u
 
 korvane=${1:?usage: record_gui_test.sh KORVANE-BINARY}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/korvane-gui-XXXXXX)
-xvfb_pid=""
-korvane_pid=""
-cleanup() {
-  [ -n "$korvane_pid" ] && kill "$korvane_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [ -z "${KORVANE_KEEP_TEST_DIRS:-}" ]; then rm -rf "$work"; else echo "left in $work"; fi
-}
-trap cleanup EXIT
+. "$here/gui_session.sh"
+gui_begin gui
 
 fail() {
   echo "FAIL: $*"
@@ -44,10 +29,7 @@ cp -r "$work/start" "$work/dir2"
 
 # A private display, the size of the program's screen: the window then covers it at a scale of
 # one, and window coordinates are screen pixels.
-. "$here/gui_session.sh"
 gui_start_xvfb "$work" 640x480
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy  # the beeps need no sound card
 
 gui_recording="$work/rec.events"
 "$korvane" --record "$gui_recording" --dump "$work/gui.json" --screenshot "$work/gui.png" "$work/dir1" \

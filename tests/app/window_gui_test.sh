@@ -10,23 +10,8 @@
 set -u
 
 korvane=${1:?usage: window_gui_test.sh KORVANE-BINARY}
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, python3)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/korvane-window-XXXXXX)
-xvfb_pid=""
-korvane_pid=""
-cleanup() {
-  [ -n "$korvane_pid" ] && kill "$korvane_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [ -z "${KORVANE_KEEP_TEST_DIRS:-}" ]; then rm -rf "$work"; else echo "left in $work"; fi
-}
-trap cleanup EXIT
+. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
+gui_begin window
 fail() {
   echo "FAIL: $*"
   for f in gui.err replay.err geometry; do
@@ -37,10 +22,7 @@ fail() {
 
 mkdir -p "$work/dir1" "$work/dir2"
 # A screen larger than the window the program opens, so that full screen has something to change.
-. "$(cd "$(dirname "$0")" && pwd)/gui_session.sh"
 gui_start_xvfb "$work" 1280x1024
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
 
 gui_recording="$work/rec.events"
 "$korvane" --record "$gui_recording" --dump "$work/gui.json" "$work/dir1" >"$work/gui.out" 2>"$work/gui.err" &
