@@ -41,16 +41,23 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/seeds" "$work/corpus" "$build/fuzz-artifacts"
 "$build/fuzz/fuzz_make_seeds" "$work/seeds" || exit 1
 
+# run_fuzzer WHAT TARGET SECONDS MAX_LEN CORPUS SEEDS: one target for its time; a crash ends the run,
+# its input kept in fuzz-artifacts.
+run_fuzzer() {
+  local what=$1 target=$2 log="$work/$2.log"
+  "$build/fuzz/$target" -max_total_time="$3" -max_len="$4" -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/" "$5" "$6" >"$log" 2>&1
+  local status=$?
+  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$log"
+  if [ $status -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz.sh: the fuzzer found a crash in $what (exit $status); input kept in $build/fuzz-artifacts/" >&2
+    exit 1
+  fi
+}
+
 echo "fuzz.sh: fuzzing the drawing readers for ${seconds} s over $(ls "$work/seeds" | wc -l) seed files"
-"$build/fuzz/fuzz_drawing_reader" -max_total_time="$seconds" -max_len=100000 -print_final_stats=1 \
-  -artifact_prefix="$build/fuzz-artifacts/" "$work/corpus" "$work/seeds" >"$work/log" 2>&1
-status=$?
-grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$work/log"
-if [ $status -ne 0 ]; then
-  tail -n 60 "$work/log"
-  echo "fuzz.sh: the fuzzer found a crash (exit $status); input kept in $build/fuzz-artifacts/" >&2
-  exit 1
-fi
+run_fuzzer "the drawing readers" fuzz_drawing_reader "$seconds" 100000 "$work/corpus" "$work/seeds"
 # Each of the other readers over seeds of its own kind.
 mkdir -p "$work/block-seeds" "$work/plot-seeds" "$work/dxf-seeds"
 printf ' 2 \r\n 15 \r\n 10  0  20  10 \r\n 4.204 \r\n-5  2.5  0  .5 \r\n' >"$work/block-seeds/door.blk"
@@ -64,15 +71,7 @@ for target in "${readers[@]}"; do
   kind=${kind%_reader}
   mkdir -p "$work/$kind-corpus"
   echo "fuzz.sh: fuzzing the $kind reader for $((seconds / 3)) s"
-  "$build/fuzz/$target" -max_total_time=$((seconds / 3)) -max_len=20000 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/" "$work/$kind-corpus" "$work/$kind-seeds" >"$work/$kind-log" 2>&1
-  status=$?
-  grep -E '^stat::number_of_executed_units' "$work/$kind-log"
-  if [ $status -ne 0 ]; then
-    tail -n 60 "$work/$kind-log"
-    echo "fuzz.sh: the fuzzer found a crash in the $kind reader (exit $status); input kept in $build/fuzz-artifacts/" >&2
-    exit 1
-  fi
+  run_fuzzer "the $kind reader" "$target" $((seconds / 3)) 20000 "$work/$kind-corpus" "$work/$kind-seeds"
 done
 # The readers of typed and written text: the first byte of an input picks the reader (0 config.fil,
 # 1 events, 2 script, 3 point data, 4 a typed entry), the second the typed entry's flags.
@@ -85,14 +84,6 @@ if [ ${#texts[@]} -gt 0 ]; then
   printf "\\004\\000-2'6,30D" >"$work/text-seeds/typed"
   printf '\004\0011e38,1/2' >"$work/text-seeds/typed-arrow"
   echo "fuzz.sh: fuzzing the text readers for $((seconds / 3)) s"
-  "$build/fuzz/fuzz_text_readers" -max_total_time=$((seconds / 3)) -max_len=4000 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/" "$work/text-corpus" "$work/text-seeds" >"$work/text-log" 2>&1
-  status=$?
-  grep -E '^stat::number_of_executed_units' "$work/text-log"
-  if [ $status -ne 0 ]; then
-    tail -n 60 "$work/text-log"
-    echo "fuzz.sh: the fuzzer found a crash in the text readers (exit $status); input kept in $build/fuzz-artifacts/" >&2
-    exit 1
-  fi
+  run_fuzzer "the text readers" fuzz_text_readers $((seconds / 3)) 4000 "$work/text-corpus" "$work/text-seeds"
 fi
 echo "fuzz.sh: no crash"
