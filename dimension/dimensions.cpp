@@ -10,6 +10,7 @@
 #include "dimension/measure.h"
 #include "draw/arrow.h"
 #include "draw/pointentry.h"
+#include "draw/pointpairs.h"
 #include "draw/shapes.h"
 #include "input/commandline.h"
 #include "input/pick.h"
@@ -580,25 +581,7 @@ namespace {
 
 // The third point of an angle again, for a chain of angle dimensions from the same vertex and first leg.
 bool nextThirdPoint(const std::string& code, Angle& angle) {
-  const auto& s = settings;
-  input::limitPointerToDrawingArea();
-  draw::PointRequest r;
-  r.prompt = "Locate third point";
-  r.keys = draw::KeyUse::Dispatch;
-  r.code = code;
-  r.anchored = true;
-  r.anchorWorldX = angle.centreX;
-  r.anchorWorldY = angle.centreY;
-  draw::TakenPoint p;
-  if (!draw::takePoint(r, p)) return false;
-  if (p.rightClick) {
-    angle.x2 = p.worldX;
-    angle.y2 = p.worldY;
-  } else {
-    angle.x2 = view::screenToWorldX(static_cast<float>(s.cursorX));
-    angle.y2 = view::screenToWorldY(static_cast<float>(s.cursorY));
-  }
-  angle.degrees = angleBetween(angle.centreX, angle.centreY, angle.x1, angle.y1, angle.x2, angle.y2, s.decimalPlaces);
+  if (!draw::locateThirdPoint(code, angle)) return false;
   showResult(formatNumber(angle.degrees) + " degrees");
   return true;
 }

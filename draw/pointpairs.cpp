@@ -117,21 +117,12 @@ float angleBetween(float cx, float cy, float x1, float y1, float x2, float y2, i
   return static_cast<float>(rounded);
 }
 
-bool locateAngle(const std::string& code, Angle& angle) {
-  auto& s = settings;
-  TwoPoints legs;
-  if (!locateTwoPoints(code, false, legs)) return false;
+bool locateThirdPoint(const std::string& code, Angle& angle) {
+  const auto& s = settings;
   input::limitPointerToDrawingArea();
-  const float vertex[2] = {legs.x1, legs.y1};
+  const float vertex[2] = {angle.centreX, angle.centreY};
   TakenPoint p;
-  if (!takePoint(pointRequest("Locate third point", code, vertex), p)) {
-    clearCommandState();
-    return false;
-  }
-  angle.centreX = legs.x1;
-  angle.centreY = legs.y1;
-  angle.x1 = legs.x2;
-  angle.y1 = legs.y2;
+  if (!takePoint(pointRequest("Locate third point", code, vertex), p)) return false;
   if (p.rightClick) {
     angle.x2 = p.worldX;
     angle.y2 = p.worldY;
@@ -140,8 +131,22 @@ bool locateAngle(const std::string& code, Angle& angle) {
     angle.x2 = view::screenToWorldX(static_cast<float>(s.cursorX));
     angle.y2 = view::screenToWorldY(static_cast<float>(s.cursorY));
   }
-  angle.startAngle = directionAngle(angle.centreX, angle.centreY, angle.x1, angle.y1);
   angle.degrees = angleBetween(angle.centreX, angle.centreY, angle.x1, angle.y1, angle.x2, angle.y2, s.decimalPlaces);
+  return true;
+}
+
+bool locateAngle(const std::string& code, Angle& angle) {
+  TwoPoints legs;
+  if (!locateTwoPoints(code, false, legs)) return false;
+  angle.centreX = legs.x1;
+  angle.centreY = legs.y1;
+  angle.x1 = legs.x2;
+  angle.y1 = legs.y2;
+  if (!locateThirdPoint(code, angle)) {
+    clearCommandState();
+    return false;
+  }
+  angle.startAngle = directionAngle(angle.centreX, angle.centreY, angle.x1, angle.y1);
   clearCommandState();
   return true;
 }

@@ -35,6 +35,11 @@ float secondLegAngle(float cx, float cy, float px, float py, float firstX, float
 // The angle from the first leg to the second, 0 to 360, rounded as the status box shows it.
 float angleBetween(float cx, float cy, float x1, float y1, float x2, float y2, int decimalPlaces);
 
+// "Locate third point" for the vertex and first leg already in angle: sets the second leg's point and
+// the angle swept.  Leaves the command state as it is, for a chain that asks again.  Returns false when
+// Escape cancelled.
+bool locateThirdPoint(const std::string& code, Angle& angle);
+
 // "Locate center point", "Locate second point", "Locate third point", and the angle they make.
 // Returns false when Escape cancelled.
 bool locateAngle(const std::string& code, Angle& angle);
