@@ -156,6 +156,24 @@ struct RecordFile {
   }
 };
 
+// The same lines, strokes and circles in layout 4 or in the record layout, for tests that hold
+// for both.
+Bytes layoutBytes(int layout, const std::vector<LineRec>& lines, const std::vector<StrokeRec>& strokes,
+                  const std::vector<CircleRec>& circles) {
+  if (layout == 4) {
+    ColumnFile f;
+    f.lines = lines;
+    f.strokes = strokes;
+    f.circles = circles;
+    return f.bytes();
+  }
+  RecordFile f;
+  f.lines = lines;
+  f.strokes = strokes;
+  f.circles = circles;
+  return f.bytes();
+}
+
 LineRec lineAt(int i) {
   const auto k = static_cast<std::size_t>(i);
   const auto& l = db::lines;
@@ -699,20 +717,7 @@ TEST_F(DrawingFile, TextTooLargeForTheStoreKeepsEveryLine) {
   const auto circles = someCircles(2);
   for (int layout : {4, 3}) {
     SCOPED_TRACE(layout);
-    Bytes b;
-    if (layout == 4) {
-      ColumnFile f;
-      f.lines = lines;
-      f.strokes = strokes;
-      f.circles = circles;
-      b = f.bytes();
-    } else {
-      RecordFile f;
-      f.lines = lines;
-      f.strokes = strokes;
-      f.circles = circles;
-      b = f.bytes();
-    }
+    const Bytes b = layoutBytes(layout, lines, strokes, circles);
     const auto report = formats::drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     expectSaneDatabase();
@@ -972,20 +977,7 @@ TEST_F(DrawingFile, EntitiesWithNonNumbersAreLeftOut) {
     badStrokes[0][4] = kInf;
     auto badCircles = circles;
     badCircles[2].radius = -kInf;
-    Bytes b;
-    if (layout == 4) {
-      ColumnFile f;
-      f.lines = badLines;
-      f.strokes = badStrokes;
-      f.circles = badCircles;
-      b = f.bytes();
-    } else {
-      RecordFile f;
-      f.lines = badLines;
-      f.strokes = badStrokes;
-      f.circles = badCircles;
-      b = f.bytes();
-    }
+    const Bytes b = layoutBytes(layout, badLines, badStrokes, badCircles);
     const auto report = formats::drawingfile::readDrawing(b);
     EXPECT_TRUE(report.damaged);
     expectLinesAre({lines[0], lines[2], lines[3]});
