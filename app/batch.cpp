@@ -85,7 +85,7 @@ bool prepare(const std::string& dataDirectory, const std::string& configPath, st
   if (!config::readConfig(error)) return false;
   s.sharedBuffer = db::kFalse;
   s.diskSwap = db::kFalse;
-  commands::screenGeometry();
+  commands::screenGeometry(true);
   s.textSize = s.textSize * 0.125f;
   return text::openFont(error);
 }

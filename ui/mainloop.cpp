@@ -133,10 +133,10 @@ void titleScreen() {
   input::readKey(platform::Poll::InPassing);
 }
 
-void screenGeometry() {
+void screenGeometry(bool itemsJustRead) {
   auto& s = settings;
   std::string error;
-  config::readDisplayItems(error);
+  if (!itemsJustRead) config::readDisplayItems(error);
   if (s.displayMode <= 0) {
     if (d::adapterType() == 5) {
       s.screenWidth = 640;
@@ -158,8 +158,10 @@ void screenGeometry() {
 
 void displayStartup(const std::string& code, bool withTitle) {
   const auto& s = settings;
-  screenGeometry();
   const bool programStart = code.empty();
+  // At the start the configuration has just been read whole; after an outside program it may have
+  // been changed meanwhile.
+  screenGeometry(programStart);
   if (programStart && withTitle) titleScreen();
   d::setWriteMode(d::WriteMode::Replace);
   d::clearScreen(0);

@@ -9,7 +9,9 @@ namespace commands {
 void displayStartup(const std::string& code, bool withTitle = false);
 // Its first part: the display mode from the configuration's display items and the screen's rows
 // and columns in the settings (drawing area, command line, side menu), without drawing anything.
-void screenGeometry();
+// itemsJustRead: the whole configuration was read a moment ago (the start), so its display items
+// are in the settings already and the file is not read for them again.
+void screenGeometry(bool itemsJustRead = false);
 void titleScreen();
 [[noreturn]] void mainLoop();
 
