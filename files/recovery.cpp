@@ -151,7 +151,9 @@ void removeRecoveryFiles() {
 }
 
 bool chainBackPresent() {
-  return platform::files::exists("chaiback") || platform::files::exists(workPrefix() + "chaiback");
+  // Without a work directory both names are the same file.
+  const std::string w = workPrefix();
+  return platform::files::exists("chaiback") || (!w.empty() && platform::files::exists(w + "chaiback"));
 }
 
 void restoreSession() {
