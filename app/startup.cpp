@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "blocks/blockcommands.h"
 #include "core/config.h"
@@ -27,6 +28,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "text/font.h"
 #include "text/textcommands.h"
 #include "tools/commandrows.h"
@@ -96,6 +98,9 @@ void createStartingTables() {
 
 int startup() {
   auto& s = db::settings;
+  // The look-ups of the start (the font, the journal, config.fil, the chain-back marker) come one
+  // after another before any input: each directory is read once for all of them.
+  std::optional<platform::files::ListingsHeld> startLookups(std::in_place);
   installCommands();
   s.sideMenuPage = 1;
   s.drawingChanged = db::kTrue;
@@ -136,6 +141,7 @@ int startup() {
   }
   const bool restoring = recovery::chainBackPresent();
   restoredAtStart = restoring;
+  startLookups.reset();  // from the title screen on, input comes and outside programs may run
   commands::displayStartup("", !restoring);
   s.textSize = s.textSize * 0.125f;
   menus::drawMenuBar(0);

@@ -20,7 +20,21 @@ std::string gData = ".";
 int gInjected = 0;
 void (*gChangeListener)() = nullptr;
 
+// Directory listings kept while ListingsHeld objects live: each directory is read once, and a
+// name looked up again (or another name not spelled as on disk) is matched in what was read.
+struct Listing {
+  std::string dir;
+  bool readable = false;
+  std::vector<std::string> names;
+};
+int gListingHolds = 0;
+std::vector<Listing> gListings;
+
+// Whatever the program writes or removes may have changed a directory: read again from then on.
+void forgetListings() { gListings.clear(); }
+
 void changed() {
+  forgetListings();
   if (gChangeListener) gChangeListener();
 }
 
@@ -56,20 +70,45 @@ bool isFile(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The names in `dir` but "." and "..", false when it cannot be read.
+bool readListing(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(std::move(n));
+  }
+  ::closedir(d);
+  return true;
+}
+
+// The held listing of `dir`, read now when it is not held yet; nullptr when none is held.
+const Listing* heldListing(const std::string& dir) {
+  if (gListingHolds == 0) return nullptr;
+  for (const Listing& l : gListings)
+    if (l.dir == dir) return &l;
+  Listing l;
+  l.dir = dir;
+  l.readable = readListing(dir, l.names);
+  gListings.push_back(std::move(l));
+  return &gListings.back();
+}
+
 // Finds the entry of `dir` whose name equals `component` without regard to case (exact first).
 std::optional<std::string> matchEntry(const std::string& dir, const std::string& component) {
   const std::string exact = dir + "/" + component;
   if (::access(exact.c_str(), F_OK) == 0) return component;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
-  std::vector<std::string> hits;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    if (equalNoCase(n, component)) hits.push_back(n);
+  std::vector<std::string> read;
+  const std::vector<std::string>* names = &read;
+  if (const Listing* held = heldListing(dir)) {
+    if (!held->readable) return std::nullopt;
+    names = &held->names;
+  } else if (!readListing(dir, read)) {
+    return std::nullopt;
   }
-  ::closedir(d);
+  std::vector<std::string> hits;
+  for (const std::string& n : *names)
+    if (equalNoCase(n, component)) hits.push_back(n);
   if (hits.empty()) return std::nullopt;
   std::sort(hits.begin(), hits.end());  // several spellings: the same one every time
   return hits.front();
@@ -243,13 +282,23 @@ std::vector<std::string> list(const std::string& dosPattern) {
 
 int readHostFile(const std::string& hostPath, std::vector<std::uint8_t>& out) {
   out.clear();
-  if (!isFile(hostPath)) return kFileNotFound;
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) return kAccessDenied;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
+  struct stat st{};
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kFileNotFound;
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kAccessDenied;
+  // Straight into the result, sized by the stat and a byte more, so that the end is seen by the
+  // next read; a file that grows meanwhile is read to its new end all the same.
+  out.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  out.resize(have);
+  ::close(fd);
   return kOk;
 }
 
@@ -335,6 +384,19 @@ std::string lastComponent(const std::string& hostPath) {
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+// A file the program created: a held listing of its directory takes its name, and any other (the
+// same directory reached another way, "..") is read again.
+void noteCreated(const std::string& hostPath) {
+  const std::string dir = parentOf(hostPath), name = lastComponent(hostPath);
+  std::vector<Listing> kept;
+  for (Listing& l : gListings) {
+    if (l.dir != dir || !l.readable) continue;
+    if (std::find(l.names.begin(), l.names.end(), name) == l.names.end()) l.names.push_back(name);
+    kept.push_back(std::move(l));
+  }
+  gListings = std::move(kept);
+}
+
 // What a killed save of this name left behind goes before the next save of it.  unlink() takes a
 // planted link away as the link itself; nothing it points at is touched.
 void removeLeftTemporaries(const std::string& target) {
@@ -375,6 +437,7 @@ int syncToDisk(int fd) {
 }
 
 int writeHostAtomic(const std::string& target, const std::vector<std::uint8_t>& bytes, int injected) {
+  forgetListings();  // temporaries come and go below, whether or not the write succeeds
   if (isDir(target)) return kAccessDenied;
   removeLeftTemporaries(target);
   std::string tmp;
@@ -467,6 +530,12 @@ int remove(const std::string& dosName) {
 
 void setChangeListener(void (*listener)()) { gChangeListener = listener; }
 
+ListingsHeld::ListingsHeld() { ++gListingHolds; }
+
+ListingsHeld::~ListingsHeld() {
+  if (--gListingHolds == 0) forgetListings();
+}
+
 void injectWriteError(int code) { gInjected = code; }
 int injectedWriteError() { return gInjected; }
 
@@ -488,6 +557,7 @@ bool RecordFile::openReadWrite(const std::string& hostPath, int recordLength) {
   // overwrite whatever the link points at.  O_NOFOLLOW refuses the link (ELOOP).
   const int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  noteCreated(hostPath);
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

@@ -30,6 +30,18 @@ std::string pathForCreate(const std::string& dosName, int* error = nullptr);
 // A data file: the start directory first, then the data directory.
 std::optional<std::string> findDataFile(const std::string& name);
 
+// While one lives, each directory a look-up reads is read once, and every later look-up in it
+// matches names in that listing: for a run of look-ups that nothing outside the program can come
+// between (the start, before its first input).  What the program creates, writes or removes
+// through these functions meanwhile makes the next look-up read again.
+class ListingsHeld {
+ public:
+  ListingsHeld();
+  ~ListingsHeld();
+  ListingsHeld(const ListingsHeld&) = delete;
+  ListingsHeld& operator=(const ListingsHeld&) = delete;
+};
+
 // Where the extension of a DOS name starts: the first "." of its last part (after the last "\" or
 // "/"), npos when it has none.  A "." of a directory part ("..\UP1") is no extension.
 std::size_t extensionDot(const std::string& dosName);

@@ -198,6 +198,50 @@ TEST_F(DosFiles, ReadLinesTakesDosAndUnixLineEnds) {
   EXPECT_EQ(files::readLines("MISSING", lines), files::kFileNotFound);
 }
 
+TEST_F(DosFiles, ReadingGivesTheWholeFileWhateverItsSize) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
+    SCOPED_TRACE(size);
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    writeHost(root_ / "big.plt", text);
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    ASSERT_EQ(files::readAll("BIG.PLT", bytes), files::kOk);
+    EXPECT_EQ(bytes, bytesOf(text));
+  }
+  std::vector<std::uint8_t> bytes{1};
+  fs::create_directories(root_ / "plans");
+  EXPECT_EQ(files::readHostFile(host("plans"), bytes), files::kFileNotFound);  // a directory is no file
+  EXPECT_TRUE(bytes.empty());
+}
+
+// While listings are held, what the program itself creates, writes or removes is seen by the next
+// look-up in any spelling, as without the hold.
+TEST_F(DosFiles, HeldListingsKeepUpWithTheProgramsOwnChanges) {
+  writeHost(root_ / "House.Dwg", "h");
+  files::ListingsHeld held;
+  EXPECT_EQ(files::findExisting("HOUSE.DWG"), host("House.Dwg"));
+  EXPECT_FALSE(files::findExisting("TEXT1.TMP").has_value());
+  files::RecordFile journal;  // created in place, as the text journal is
+  ASSERT_TRUE(journal.openReadWrite(files::pathForCreate("text1.tmp"), 36));
+  EXPECT_EQ(files::findExisting("TEXT1.TMP"), host("text1.tmp"));
+  ASSERT_EQ(files::writeAtomic("plan.dwg", bytesOf("p")), files::kOk);
+  EXPECT_EQ(files::findExisting("PLAN.DWG"), host("plan.dwg"));
+  ASSERT_EQ(files::remove("HOUSE.DWG"), files::kOk);
+  EXPECT_FALSE(files::findExisting("house.dwg").has_value());
+  EXPECT_FALSE(files::exists("HOUSE.DWG"));
+}
+
+TEST_F(DosFiles, ChangesFromOutsideAreSeenOnceTheHoldEnds) {
+  {
+    files::ListingsHeld held;
+    EXPECT_FALSE(files::exists("NOTES.TXT"));
+  }
+  writeHost(root_ / "notes.txt", "n");
+  EXPECT_TRUE(files::exists("NOTES.TXT"));
+  files::ListingsHeld again;  // reads the directory afresh
+  EXPECT_TRUE(files::exists("NOTES.TXT"));
+}
+
 TEST_F(DosFiles, DriveCExistsOnlyWhenMappedToADirectory) {
   writeHost(root_ / "cdrive" / "Plans" / "shop.dwg", "c");
   int error = 0;
