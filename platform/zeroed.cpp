@@ -14,6 +14,12 @@ namespace {
 // Below this calloc is as good: a mapping costs a system call and whole pages.
 constexpr std::size_t kMapFrom = 32 * 1024;
 
+// Set as the process ends: its mappings go with it, and unmapping each table on the way out would
+// only be system calls.  Registered with the first mapping, after the tables that hold the mappings
+// were constructed, so it runs before their destructors.
+bool gEnding = false;
+void noteEnding() { gEnding = true; }
+
 bool mapped(std::size_t bytes) {
 #if defined(__EMSCRIPTEN__)
   (void)bytes;
@@ -27,6 +33,8 @@ bool mapped(std::size_t bytes) {
 void* allocate(std::size_t bytes) {
   if (!mapped(bytes)) return std::calloc(bytes == 0 ? 1 : bytes, 1);
 #if !defined(__EMSCRIPTEN__)
+  static const bool registered = std::atexit(noteEnding) == 0;
+  (void)registered;
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return p == MAP_FAILED ? nullptr : p;
 #else
@@ -41,7 +49,7 @@ void release(void* block, std::size_t bytes) {
     return;
   }
 #if !defined(__EMSCRIPTEN__)
-  munmap(block, bytes);
+  if (!gEnding) munmap(block, bytes);
 #endif
 }
 
