@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/screenfont.h"
+#include "platform/zeroed.h"
 
 namespace platform::display {
 namespace {
@@ -30,8 +31,8 @@ struct Screen {
 
 Screen screen;
 // Apart from the record so that it lies in zeroed memory, not in the program file's data, whose
-// pages a first write must copy.
-std::array<std::uint8_t, kMaxWidth * kMaxHeight> gPixels{};
+// pages a first write must copy; on whole pages, which setMode clears by taking fresh ones.
+alignas(4096) std::array<std::uint8_t, kMaxWidth * kMaxHeight> gPixels{};
 
 constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -67,7 +68,7 @@ void setMode(int width, int height) {
   screen.mode = WriteMode::Replace;
   screen.pen = 1;
   resetClip();
-  gPixels.fill(0);
+  zeroed::clear(gPixels.data(), gPixels.size());
   screen.dirty = true;
 }
 

@@ -2,10 +2,13 @@
 // which for a 12000-slot table is every page of it, written before the first line is drawn.
 #include "platform/zeroed.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace platform::zeroed {
@@ -51,6 +54,27 @@ void release(void* block, std::size_t bytes) {
 #if !defined(__EMSCRIPTEN__)
   if (!gEnding) munmap(block, bytes);
 #endif
+}
+
+void clear(void* block, std::size_t bytes) {
+  auto* p = static_cast<unsigned char*>(block);
+#if !defined(__EMSCRIPTEN__)
+  if (mapped(bytes)) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1), last = (begin + bytes) & ~(page - 1);
+    auto* whole = reinterpret_cast<unsigned char*>(first);
+    if (first < last && madvise(whole, last - first, MADV_DONTNEED) == 0) {
+      std::memset(p, 0, first - begin);
+      std::memset(reinterpret_cast<unsigned char*>(last), 0, begin + bytes - last);
+#ifdef MADV_POPULATE_WRITE
+      madvise(whole, last - first, MADV_POPULATE_WRITE);  // an older kernel brings them in as written
+#endif
+      return;
+    }
+  }
+#endif
+  std::memset(p, 0, bytes);
 }
 
 }  // namespace platform::zeroed

@@ -1,6 +1,7 @@
 // The pixel path: the texts log, filled boxes and dashed lines, held against slow or recorded references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ void applyClip(Clip clip, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+TEST(Screen, SettingTheModeClearsEveryPixel) {
+  for (int height : {480, 350}) {
+    SCOPED_TRACE(height);
+    paintBackground(480);
+    d::setMode(640, height);
+    const std::uint8_t* p = d::frame();
+    EXPECT_TRUE(std::all_of(p, p + d::kMaxWidth * d::kMaxHeight, [](std::uint8_t c) { return c == 0; }));
+    d::pixel(639, height - 1, 9);  // and the cleared screen takes drawing as before
+    EXPECT_EQ(d::pixelAt(639, height - 1), 9);
+  }
+}
 
 TEST(DrawnTexts, KeptOnlyWhileAsked) {
   d::setMode(640, 480);
