@@ -292,9 +292,11 @@ bool loadPlotFile(const std::string& chosen, const std::string& code, bool typed
       std::vector<std::uint8_t> back;
       if (pf::readAll(kWorkFile, back) == pf::kOk) work = asText(back);
     }
+    return work;
+  };
+  how.converted = [&] {
     say(10, s.commandLineY + 33, converting, 0);
     say(10, s.commandLineY + 33, loading, 15);
-    return work;
   };
   storePlot(plotfile::readPlotFile(file, plotStart(), how), code);
   if (s.sharedBuffer == db::kTrue) {

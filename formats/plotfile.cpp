@@ -48,26 +48,8 @@ constexpr double kP1X = 603, kP1Y = 521, kP2X = 10603, kP2Y = 7721;
 constexpr double kCapUnits = 7.5;
 constexpr double kPi = 3.14159265358979323846;
 
-// INSTR(F, what) from position `from`: 1-based, 0 when absent.
-std::size_t instr(const std::string& f, const char* what, std::size_t from = 1) {
-  if (from < 1) from = 1;
-  if (from > f.size()) return 0;
-  const auto at = f.find(what, from - 1);
-  return at == std::string::npos ? 0 : at + 1;
-}
-
-// MID$(F, from[, count]) with 1-based positions; "" past the end.
-std::string mid(const std::string& f, std::size_t from, std::size_t count = std::string::npos) {
-  if (from < 1 || from > f.size()) return "";
-  return f.substr(from - 1, count);
-}
-
-bool digitAt(const std::string& f, std::size_t at) {
-  return at >= 1 && at <= f.size() && f[at - 1] >= '0' && f[at - 1] <= '9';
-}
-
-
-// The same on a field seen in place in the file, which the direct pass reads without copying.
+// INSTR(F, what) from position `from`, MID$(F, from[, count]) and a digit at a place, with 1-based
+// positions as the DOS program counted them (0 when absent, "" past the end), on a field seen in place.
 std::size_t instr(std::string_view f, std::string_view what, std::size_t from = 1) {
   if (from < 1) from = 1;
   if (from > f.size()) return 0;
@@ -214,71 +196,90 @@ PlainField plainField(std::string_view f) {
   return PlainField::Other;
 }
 
-}  // namespace
+// Where a direct pass ended.
+enum class PassEnd { Read, Escaped, NotPlain, Differs };
 
-void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape, bool plainOnly) {
-  FieldReader in(file);
-  if (skipFirst) {
-    const std::string first = in.text();
-    if (plainOnly && first != "IN;" && first != "IN") {
-      plot.plain = false;
-      return;
-    }
-  }
-  bool parameters = false;  // the field before was an LT with more values to come
-  const auto notPlain = [&] {
-    plot.plain = false;
-    return plainOnly;
-  };
-  int field = 0;
-  bool penSelected = false, penDown = false, chaining = false, startPending = false;
-  float lastX = 0, lastY = 0;
-  auto& slots = plot.slots;
-  const auto slot = [&](int i) -> Slot& { return slots[static_cast<std::size_t>(i)]; };
-  while (!in.atEnd() && plot.count + 1 < plot.lineCapacity()) {
-    // The DOS program polled before and after every field; a poll every kPollEvery fields answers
-    // Esc as soon as a person can tell.
-    if (field++ % kPollEvery == 0 && escape()) {
-      plot.escaped = true;
-      return;
-    }
-    const std::string_view f = in.view();
-    const std::size_t n = f.size();
-    if (plainOnly || plot.plain) {
-      const PlainField kind = plainField(f);
-      const bool wasParameters = parameters;
-      parameters = kind == PlainField::LineType && !f.empty() && f.back() != ';';
-      bool plain = false;
-      switch (kind) {
-        case PlainField::Empty:
-        case PlainField::Pen:
-        case PlainField::PenUp:
-          plain = true;
-          break;
-        case PlainField::LineType:
-          plain = true;
-          break;
-        case PlainField::Number:
-          plain = wasParameters;
-          parameters = wasParameters && f.back() != ';';
-          break;
-        case PlainField::PenUpAt:
-        case PlainField::PenDownAt:
-          // The next field must be the y that ends the move, and a pen-down point must continue a
-          // line or start at a waiting pen-up point, where the full reader's pen stands too.
-          plain = in.peekNumberEnd() &&
-                  (kind == PlainField::PenUpAt || (penDown ? chaining : startPending));
-          break;
-        case PlainField::Other:
-          break;
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(a)); }
+
+// The same line, ends in either order, in the same colour (as sameDrawing takes it).
+bool sameLine(const Slot& p, const Slot& q) {
+  const bool same = near(p.x1, q.x1) && near(p.y1, q.y1) && near(p.x2, q.x2) && near(p.y2, q.y2);
+  const bool turned = near(p.x1, q.x2) && near(p.y1, q.y2) && near(p.x2, q.x1) && near(p.y2, q.y1);
+  return (same || turned) && p.colour == q.colour;
+}
+
+// One direct pass over the fields of a text.  With `against`, the pass gives up (Differs) as soon
+// as its drawing can no longer be that one: a line once followed by another is never touched
+// again, so the first stored line that is not the other's line of that number decides, as does a
+// line more than the other has.
+class DirectPass {
+ public:
+  DirectPass(Plot& plot, const EscapePoll& escape, bool plainOnly, const Plot* against)
+      : plot_(plot), escape_(escape), plainOnly_(plainOnly), against_(against) {}
+
+  // `more` is called before each field, so that a text still being written holds what the field
+  // and the field after it need.
+  template <class More>
+  PassEnd run(FieldReader& in, More&& more) {
+    Plot& plot = plot_;
+    auto& slots = plot.slots;
+    const auto slot = [&](int i) -> Slot& { return slots[static_cast<std::size_t>(i)]; };
+    more();
+    while (!in.atEnd() && plot.count + 1 < plot.lineCapacity()) {
+      // The DOS program polled before and after every field; a poll every kPollEvery fields answers
+      // Esc as soon as a person can tell.
+      if (field_++ % kPollEvery == 0 && escape_()) {
+        plot.escaped = true;
+        return PassEnd::Escaped;
       }
-      if (!plain && notPlain()) return;
+      const std::string_view f = in.view();
+      const std::size_t n = f.size();
+      if (plainOnly_ || plot.plain) {
+        const PlainField kind = plainField(f);
+        const bool wasParameters = parameters_;
+        parameters_ = kind == PlainField::LineType && !f.empty() && f.back() != ';';
+        bool plain = false;
+        switch (kind) {
+          case PlainField::Empty:
+          case PlainField::Pen:
+          case PlainField::PenUp:
+          case PlainField::LineType:
+            plain = true;
+            break;
+          case PlainField::Number:
+            plain = wasParameters;
+            parameters_ = wasParameters && f.back() != ';';
+            break;
+          case PlainField::PenUpAt:
+          case PlainField::PenDownAt:
+            // The next field must be the y that ends the move, and a pen-down point must continue a
+            // line or start at a waiting pen-up point, where the full reader's pen stands too.
+            plain = in.peekNumberEnd() && (kind == PlainField::PenUpAt || (penDown_ ? chaining_ : startPending_));
+            break;
+          case PlainField::Other:
+            break;
+        }
+        if (!plain) {
+          plot.plain = false;
+          if (plainOnly_) return PassEnd::NotPlain;
+        }
+      }
+      field(f, n, in, slot);
+      if (differs_) return PassEnd::Differs;
+      more();
     }
+    return PassEnd::Read;
+  }
+
+ private:
+  template <class SlotAt>
+  void field(std::string_view f, std::size_t n, FieldReader& in, SlotAt&& slot) {
+    Plot& plot = plot_;
     if (const auto si = instr(f, "SI."); si)
       plot.textSize = static_cast<float>(value(f, si + 2) * kSizePerCentimetre);
     if (const auto lb = instr(f, ";LB"); lb) {
-      plot.labels.push_back({lastX, lastY, std::string(mid(f, lb + 3)), plot.textSize});
-      continue;
+      plot.labels.push_back({lastX_, lastY_, std::string(mid(f, lb + 3)), plot.textSize});
+      return;
     }
     if (const auto sp = instr(f, "SP"); sp) {
       double pen = value(f, sp + 2);
@@ -289,122 +290,207 @@ void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapeP
           plot.colour = penColour(pen);
         }
       }
-      if (pen > 0) penSelected = true;
-      continue;
+      if (pen > 0) penSelected_ = true;
+      return;
     }
-    if (!penSelected) continue;
+    if (!penSelected_) return;
     const std::size_t d = instr(f, "PD"), u = instr(f, "PU"), a = instr(f, "PA");
     const bool paAtFour = mid(f, 4, 2) == "PA";
     if (d < u) {  // pen up
-      penDown = chaining = false;
+      penDown_ = chaining_ = false;
       if (u + 2 < n && (paAtFour || value(f, u + 3) > 0 || mid(f, u + 3, 1) == "0")) {
         const double x = u < a ? value(f, 6) : value(f, 3);
         const double y = in.number();
         Slot& next = slot(plot.count + 1);
-        next.x1 = lastX = worldX(x);
-        next.y1 = lastY = worldY(y);
-        startPending = true;
+        next.x1 = lastX_ = worldX(x);
+        next.y1 = lastY_ = worldY(y);
+        startPending_ = true;
       }
     } else if (u < d) {  // pen down
       if (d + 2 < n) {
-        const bool coordinates = penDown ? (d < a || digitAt(f, 5) || digitAt(f, 4))
-                                         : (paAtFour || digitAt(f, 5) || digitAt(f, 4));
+        const bool coordinates = penDown_ ? (d < a || digitAt(f, 5) || digitAt(f, 4))
+                                          : (paAtFour || digitAt(f, 5) || digitAt(f, 4));
         if (coordinates) {
-          if (!penDown) {
-            ++plot.count;  // its start is the pending start already in the slot
-          } else if (chaining && !startPending) {
-            ++plot.count;
+          if (!penDown_) {
+            advance();  // its start is the pending start already in the slot
+          } else if (chaining_ && !startPending_) {
+            advance();
             slot(plot.count).x1 = slot(plot.count - 1).x2;
             slot(plot.count).y1 = slot(plot.count - 1).y2;
           }  // otherwise the point replaces the end of the last line
           const double x = d < a ? value(f, 6) : value(f, 3);
           const double y = in.number();
           Slot& line = slot(plot.count);
-          line.x2 = lastX = worldX(x);
-          line.y2 = lastY = worldY(y);
+          line.x2 = lastX_ = worldX(x);
+          line.y2 = lastY_ = worldY(y);
           line.colour = plot.colour;
-          chaining = true;
-          startPending = false;
+          chaining_ = true;
+          startPending_ = false;
         }
       }
-      penDown = true;
+      penDown_ = true;
     } else if (a > 0 && n > 2) {  // absolute move: no "PD" and no "PU"
       const double x = value(f, 3);
       const double y = in.number();
       const float px = worldX(x), py = worldY(y);
-      if (penDown) {
-        ++plot.count;
+      if (penDown_) {
+        advance();
         Slot& line = slot(plot.count);
         line.colour = plot.colour;
-        if (chaining) {
+        if (chaining_) {
           line.x1 = slot(plot.count - 1).x2;
           line.y1 = slot(plot.count - 1).y2;
           line.x2 = px;
           line.y2 = py;
-        } else if (startPending) {
+        } else if (startPending_) {
           line.x2 = px;
           line.y2 = py;
         } else {
           line.x1 = px;
           line.y1 = py;
         }
-        startPending = false;
+        startPending_ = false;
       } else {
         slot(plot.count + 1).x1 = px;
         slot(plot.count + 1).y1 = py;
-        startPending = true;
+        startPending_ = true;
       }
-      chaining = penDown;
-      lastX = px;
-      lastY = py;
+      chaining_ = penDown_;
+      lastX_ = px;
+      lastY_ = py;
     }
   }
+
+  // A new line: the one before it is final now.
+  void advance() {
+    const int k = ++plot_.count;
+    if (!against_) return;
+    if (k > against_->count ||
+        (k >= 2 && !sameLine(plot_.slots[static_cast<std::size_t>(k - 1)], against_->slots[static_cast<std::size_t>(k - 1)])))
+      differs_ = true;
+  }
+
+  Plot& plot_;
+  const EscapePoll& escape_;
+  bool plainOnly_;
+  const Plot* against_;
+  int field_ = 0;
+  bool parameters_ = false;  // the field before was an LT with more values to come
+  bool penSelected_ = false, penDown_ = false, chaining_ = false, startPending_ = false;
+  float lastX_ = 0, lastY_ = 0;
+  bool differs_ = false;
+};
+
+PassEnd pass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape, bool plainOnly,
+             const Plot* against) {
+  FieldReader in(file);
+  if (skipFirst) {
+    const std::string_view first = in.view();
+    if (plainOnly && first != "IN;" && first != "IN") {
+      plot.plain = false;
+      return PassEnd::NotPlain;
+    }
+  }
+  DirectPass reading(plot, escape, plainOnly, against);
+  return reading.run(in, [] {});
+}
+
+}  // namespace
+
+void directPass(std::string_view file, bool skipFirst, Plot& plot, const EscapePoll& escape, bool plainOnly) {
+  pass(file, skipFirst, plot, escape, plainOnly, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The conversion.
 
-std::string convert(std::string_view file) {
-  FieldReader in(file);
-  std::string out;
-  out.reserve(file.size() + file.size() / 4);
-  const auto writeLine = [&](std::string_view line) {
-    out += line;
-    out += "\r\n";
-  };
-  if (in.atEnd()) return out;
-  std::string f(in.view());
-  for (;;) {
+namespace {
+
+// The work file's text, made a field of the plot file at a time, so that its reading can begin
+// before the whole file is converted.
+class Conversion {
+ public:
+  explicit Conversion(std::string_view file) : in_(file) {
+    out_.reserve(file.size() + file.size() / 4);
+    done_ = in_.atEnd();
+    if (!done_) f_.assign(in_.view());
+  }
+
+  bool done() const { return done_; }
+  const std::string& text() const { return out_; }
+
+  // One field (or the rest a rewrite left of one) into lines of the work file.
+  void step() {
     std::string rest;
     // Starts the line `head`, completes it from the next field up to its first ";", and makes it
     // the field; a next field without ";" is lost and the field stays as it was.
-    const auto rewrite = [&](const std::string& head) {
-      const std::string_view next = in.view();
+    const auto rewrite = [&](std::string_view head, std::string_view tail) {
+      const std::string_view next = in_.view();
       const auto semicolon = next.find(';');
       if (semicolon == std::string_view::npos) return;
-      f = head;
-      f += next.substr(0, semicolon);
+      line_.assign(head);
+      line_ += tail;
+      line_ += ',';
+      line_ += next.substr(0, semicolon);
+      f_.swap(line_);
       rest.assign(next.substr(semicolon + 1));
     };
-    if (const auto sp = instr(f, "SP"); sp) writeLine(mid(f, sp));
-    if (const auto d = instr(f, "PD"); d) {
+    const std::string_view f0 = f_;
+    if (const auto sp = instr(f0, "SP"); sp) writeLine(mid(f0, sp));
+    if (const auto d = instr(std::string_view(f_), "PD"); d) {
+      const std::string_view f = f_;
       const auto a = instr(f, "PA");
-      if (d < a || digitAt(f, 3)) rewrite("PD " + (a ? mid(f, a + 2) : mid(f, 3)) + ",");
+      if (d < a || digitAt(f, 3)) rewrite("PD ", a ? mid(f, a + 2) : mid(f, 3));
     }
-    if (const auto u = instr(f, "PU"); u) {
+    if (const auto u = instr(std::string_view(f_), "PU"); u) {
+      const std::string_view f = f_;
       const auto a = instr(f, "PA");
-      if (u < a || digitAt(f, 3)) rewrite("PU " + (a ? mid(f, a + 2) : mid(f, 3)) + ",");
+      if (u < a || digitAt(f, 3)) rewrite("PU ", a ? mid(f, a + 2) : mid(f, 3));
     }
-    if (const auto a = instr(f, "PA"); a) rewrite("PA " + mid(f, a + 2) + ",");
-    writeLine(f);
+    if (const auto a = instr(std::string_view(f_), "PA"); a) rewrite("PA ", mid(std::string_view(f_), a + 2));
+    writeLine(f_);
     if (!rest.empty()) {
-      f = rest;
-      continue;
+      f_.swap(rest);
+      return;
     }
-    if (in.atEnd()) break;
-    f.assign(in.view());
+    if (in_.atEnd()) {
+      done_ = true;
+      return;
+    }
+    f_.assign(in_.view());
   }
-  return out;
+
+  // Enough of the work text for the field at `in` and the one after it: two whole lines past it,
+  // or the whole text when a quote there could open a field that runs on.
+  void ahead(FieldReader& in) {
+    while (!done_) {
+      const std::size_t at = in.position();
+      const std::size_t first = out_.find('\n', at);
+      const std::size_t second = first == std::string::npos ? first : out_.find('\n', first + 1);
+      if (second != std::string::npos && std::string_view(out_).substr(at, second - at).find('"') == std::string_view::npos)
+        break;
+      step();
+    }
+    in.retarget(out_);
+  }
+
+ private:
+  void writeLine(std::string_view line) {
+    out_ += line;
+    out_ += "\r\n";
+  }
+
+  FieldReader in_;
+  std::string f_, line_, out_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::string convert(std::string_view file) {
+  Conversion conversion(file);
+  while (!conversion.done()) conversion.step();
+  return conversion.text();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,8 +862,6 @@ class Hpgl {
   long instructions_ = 0;
 };
 
-bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(a)); }
-
 }  // namespace
 
 Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape) {
@@ -788,12 +872,8 @@ Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape) {
 
 bool sameDrawing(const Plot& a, const Plot& b) {
   if (a.count != b.count || a.labels.size() != b.labels.size() || a.circles.size() != b.circles.size()) return false;
-  for (int i = 1; i <= a.count; ++i) {
-    const Slot &p = a.slots[static_cast<std::size_t>(i)], &q = b.slots[static_cast<std::size_t>(i)];
-    const bool same = near(p.x1, q.x1) && near(p.y1, q.y1) && near(p.x2, q.x2) && near(p.y2, q.y2);
-    const bool turned = near(p.x1, q.x2) && near(p.y1, q.y2) && near(p.x2, q.x1) && near(p.y2, q.y1);
-    if (!(same || turned) || p.colour != q.colour) return false;
-  }
+  for (int i = 1; i <= a.count; ++i)
+    if (!sameLine(a.slots[static_cast<std::size_t>(i)], b.slots[static_cast<std::size_t>(i)])) return false;
   for (std::size_t i = 0; i < a.labels.size(); ++i) {
     const Label &p = a.labels[i], &q = b.labels[i];
     if (p.text != q.text || !near(p.x, q.x) || !near(p.y, q.y) || !near(p.textSize, q.textSize) || !near(p.angle, q.angle))
@@ -806,31 +886,106 @@ bool sameDrawing(const Plot& a, const Plot& b) {
   return true;
 }
 
+namespace {
+
+// Whether the direct pass, which skips the first field, can take no pen: no "SP" after the first
+// field has a number above 0 after it.  A field never ends inside a number, so the text from an
+// "SP" on gives the number its field gives; "SP"s the pass never looks at only make the answer no.
+bool takesNoPen(std::string_view file) {
+  FieldReader in(file);
+  in.view();
+  for (auto at = file.find("SP", in.position()); at != std::string_view::npos; at = file.find("SP", at + 1))
+    if (plotterNumber(numbertext::val(file.substr(at + 2))) > 0) return false;
+  return true;
+}
+
+// A first pass that is not made still looks for Esc where it would have looked first, so that the
+// conversion follows a press there no more than it did.
+bool firstPollEscapes(std::string_view file, const Plot& plot, const EscapePoll& escape) {
+  FieldReader in(file);
+  in.view();
+  return !in.atEnd() && plot.count + 1 < plot.lineCapacity() && escape();
+}
+
+// The DOS reading from its start: the first pass over the plot file (unless its first field was too
+// long), then the second over the work text.
+Plot dosReading(std::string_view file, const Plot& start, bool longFirst, std::string_view work,
+                const EscapePoll& firstEscape, const EscapePoll& secondEscape) {
+  Plot plot = start;
+  if (!longFirst) {
+    directPass(file, true, plot, firstEscape);
+    if (plot.escaped) return plot;
+  }
+  // The second pass places the labels the first one found once more: they are placed once.
+  plot.labels.clear();
+  directPass(work, false, plot, secondEscape);
+  return plot;
+}
+
+}  // namespace
+
 Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& how) {
   const EscapePoll escape = how.escape ? how.escape : EscapePoll([] { return false; });
   const bool longFirst = firstFieldTooLong(file);
   // A file in the layout PL writes reads alike both ways: the direct pass alone reads it, once.
   // It stops at the first field of any other layout.
   if (!longFirst) {
-    Plot plain = start;
-    directPass(file, true, plain, escape, true);
-    if (plain.escaped || (plain.plain && plain.count > 0)) return plain;
+    FieldReader in(file);
+    const std::string_view first = in.view();
+    if (first == "IN;" || first == "IN") {
+      Plot plain = start;
+      directPass(file, true, plain, escape, true);
+      if (plain.escaped || (plain.plain && plain.count > 0)) return plain;
+    }
   }
   // Otherwise the full reader first: a file holding what the DOS reading cannot read is the full
-  // reader's alone, read once; in the DOS layout, both readings are made and compared.
+  // reader's alone, read once.
   Plot full = readHpgl(file, start, escape);
   if (full.escaped || full.beyondDos) return full;
+  // The DOS reading, made only as long as it can still come to the full reader's drawing: the
+  // first line it stores otherwise shows that the file holds what it misreads, and the full
+  // reading is stored.
   Plot plot = start;
-  if (!longFirst) directPass(file, true, plot, escape);
+  // A first pass that takes no pen stores nothing, and the conversion follows it whatever it reads.
+  const bool firstSkipped = !longFirst && takesNoPen(file);
+  if (firstSkipped) plot.escaped = firstPollEscapes(file, plot, escape);
+  else if (!longFirst && pass(file, true, plot, escape, false, &full) == PassEnd::Differs) return full;
   // Esc ends the reading: no conversion follows it.
-  if (!plot.escaped && (longFirst || plot.count == 0)) {
-    if (how.converting) how.converting();
-    std::string work = convert(file);
-    if (how.workFile) work = how.workFile(work);
-    // The second pass places the labels the first one found once more: they are placed once.
-    plot.labels.clear();
-    directPass(work, false, plot, escape);
+  if (plot.escaped || !(longFirst || plot.count == 0)) return plot.escaped || sameDrawing(plot, full) ? plot : full;
+
+  if (how.converting) how.converting();
+  const auto converted = [&] {
+    if (how.converted) how.converted();
+  };
+  plot.labels.clear();
+  Conversion conversion(file);
+  FieldReader work(conversion.text());
+  int polls = 0;
+  const EscapePoll counted = [&] {
+    ++polls;
+    return escape();
+  };
+  DirectPass second(plot, counted, false, &full);
+  const PassEnd end = second.run(work, [&] { conversion.ahead(work); });
+  if (end == PassEnd::Differs) {
+    converted();
+    return full;
   }
+  while (!conversion.done()) conversion.step();
+  const EscapePoll never = [] { return false; };
+  if (end == PassEnd::Escaped) {
+    converted();
+    if (!firstSkipped) return plot;
+    // What the first pass leaves besides lines (the colour, the text size) belongs to the reading:
+    // made again, with Esc at the same field of the second pass.
+    int again = 0;
+    return dosReading(file, start, longFirst, conversion.text(), never, [&] { return ++again == polls; });
+  }
+  // The whole conversion is the DOS program's reading: its work file is written and read back.
+  std::string text = conversion.text();
+  if (how.workFile) text = how.workFile(text);
+  converted();
+  if (firstSkipped || text != conversion.text()) plot = dosReading(file, start, longFirst, text, escape, escape);
   if (!plot.escaped && !sameDrawing(plot, full)) return full;
   return plot;
 }

@@ -72,6 +72,9 @@ class FieldReader {
   double number();     // VAL of the next field, which is consumed whole (0 at the end)
   // Whether the next field is a plain number ended by ";" (the y of a move), without reading it.
   bool peekNumberEnd() const;
+  std::size_t position() const { return at_; }
+  // The same text grown at its end (a text still being written), read on from where the reader is.
+  void retarget(std::string_view longer) { text_ = longer; }
 
  private:
   std::string_view text_;
@@ -102,15 +105,20 @@ Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape);
 bool sameDrawing(const Plot& a, const Plot& b);
 
 // The whole reading of a plot file as LP reads it: the direct pass when the first field is short;
-// the conversion and a second direct pass when it is long or the first pass drew nothing; then the
+// the conversion and a second direct pass when it is long or the first pass drew nothing; and the
 // full HP-GL reader, whose drawing is taken when the two disagree (the file holds what the old
-// reader could not read).  `workFile`, when given, takes the conversion's text and returns what to
-// read (LP keeps it on disk as "workplt.plt" meanwhile, as the DOS program did); `converting`, when
-// given, is told that the conversion starts.  Esc (the poll) ends the reading where it is.
+// reader could not read).  Each reading goes only as far as it must: a file in the layout PL
+// writes is read by the direct pass alone, one with what the DOS reading cannot read by the full
+// reader alone, and the DOS reading stops at the first line that shows it disagrees.
+// `converting`, when given, is told that the conversion starts, and `converted` that its reading
+// starts; `workFile`, when given, takes the whole conversion when the DOS reading is made to its
+// end and returns what to read (LP keeps it on disk as "workplt.plt" meanwhile, as the DOS program
+// did).  Esc (the poll) ends the reading where it is.
 struct PlotReading {
   EscapePoll escape;
   std::function<std::string(const std::string& converted)> workFile;
   std::function<void()> converting;
+  std::function<void()> converted;
 };
 Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& how);
 
