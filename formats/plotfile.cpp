@@ -498,12 +498,29 @@ std::string convert(std::string_view file) {
 
 namespace {
 
+// A two-letter mnemonic as one number, for a switch.
+constexpr int mnemonic(char a, char b) { return (static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b); }
+constexpr int mnemonic(const char (&m)[3]) { return mnemonic(m[0], m[1]); }
+
+// The values of one instruction that is not a move: only the first few are ever used, all are counted.
+struct Values {
+  std::array<double, 8> v{};
+  std::size_t n = 0;
+  void push(double x) {
+    if (n < v.size()) v[n] = x;
+    ++n;
+  }
+  std::size_t size() const { return n; }
+  bool empty() const { return n == 0; }
+  double operator[](std::size_t k) const { return v[k]; }
+};
+
 class Hpgl {
  public:
-  Hpgl(std::string_view file, Plot& plot) : t_(file), plot_(plot) {}
+  Hpgl(std::string_view file, Plot& plot, const EscapePoll& escape) : t_(file), plot_(plot), escape_(escape) {}
 
-  void run(const EscapePoll& escape) {
-    while (at_ < t_.size() && !full_) {
+  void run() {
+    while (at_ < t_.size() && !full_ && !plot_.escaped) {
       const char c = t_[at_];
       if (c == kCtrlZ) return;
       if (c == kEscape) {
@@ -516,136 +533,184 @@ class Hpgl {
         continue;
       }
       if (!isUpper(c) || !isUpper(t_[at_ + 1])) plot_.beyondDos = true;
-      const std::string mnemonic{upperCase(c), upperCase(t_[at_ + 1])};
+      const int m = mnemonic(upperCase(c), upperCase(t_[at_ + 1]));
       at_ += 2;
-      if (instructions_++ % kPollEvery == 0 && escape()) {
-        plot_.escaped = true;
-        return;
-      }
-      instruction(mnemonic);
+      if ((instructions_++ % kPollEvery == 0 || at_ >= nextPoll_) && escaped()) return;
+      instruction(m);
     }
   }
 
  private:
-  void instruction(const std::string& m) {
-    if (m == "PU" || m == "PD") {
-      down_ = m == "PD";
-      moves(numbers());
-    } else if (m == "PA" || m == "PR") {
-      relative_ = m == "PR";
-      if (relative_) plot_.beyondDos = true;
-      moves(numbers());
-    } else if (m == "IP") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      if (v.size() >= 4) {
-        p1x_ = v[0], p1y_ = v[1], p2x_ = v[2], p2y_ = v[3];
-      } else if (v.size() >= 2) {  // P2 keeps its distance from P1
-        p2x_ += v[0] - p1x_, p2y_ += v[1] - p1y_;
-        p1x_ = v[0], p1y_ = v[1];
-      } else {
+  // Esc is looked for every kPollEvery instructions and within every kPollBytes of the text, so
+  // that long instructions answer it as soon as short ones.
+  static constexpr std::size_t kPollBytes = 1 << 16;
+  bool escaped() {
+    nextPoll_ = at_ + kPollBytes;
+    if (escape_()) plot_.escaped = true;
+    return plot_.escaped;
+  }
+
+  void instruction(int m) {
+    switch (m) {
+      case mnemonic("PU"):
+      case mnemonic("PD"):
+        down_ = m == mnemonic("PD");
+        moves();
+        return;
+      case mnemonic("PA"):
+      case mnemonic("PR"):
+        relative_ = m == mnemonic("PR");
+        if (relative_) plot_.beyondDos = true;
+        moves();
+        return;
+      case mnemonic("IP"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        if (v.size() >= 4) {
+          p1x_ = v[0], p1y_ = v[1], p2x_ = v[2], p2y_ = v[3];
+        } else if (v.size() >= 2) {  // P2 keeps its distance from P1
+          p2x_ += v[0] - p1x_, p2y_ += v[1] - p1y_;
+          p1x_ = v[0], p1y_ = v[1];
+        } else {
+          defaultCorners();
+        }
+        if (scaling_) scale();
+        return;
+      }
+      case mnemonic("SC"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        scaling_ = v.size() >= 4;
+        if (scaling_) {
+          user_ = {v[0], v[1], v[2], v[3]};
+          scaleType_ = v.size() >= 5 ? static_cast<int>(v[4]) : 0;
+          left_ = v.size() >= 7 ? v[5] : 50;
+          bottom_ = v.size() >= 7 ? v[6] : 50;
+          scale();
+        }
+        return;
+      }
+      case mnemonic("IW"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        window_ = v.size() >= 4;
+        if (window_) windowBox_ = {std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+        return;
+      }
+      case mnemonic("SR"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        relativeHeight_ = v.size() >= 2 ? v[1] : 1.5;
+        return;
+      }
+      case mnemonic("DI"):
+      case mnemonic("DR"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        if (v.size() >= 2 && (v[0] != 0 || v[1] != 0)) {
+          const bool relative = m == mnemonic("DR");
+          const double run = relative ? v[0] * (p2x_ - p1x_) : v[0], rise = relative ? v[1] * (p2y_ - p1y_) : v[1];
+          direction_ = std::atan2(rise, run) * 180.0 / kPi;
+        } else {
+          direction_ = 0;
+        }
+        return;
+      }
+      case mnemonic("SP"): {
+        const Values v = numbers();
+        const double pen = v.empty() ? 0 : v[0];
+        plot_.colour = penColour(pen);
+        inHand_ = pen > 0;
+        return;
+      }
+      case mnemonic("LB"):
+        label();
+        return;
+      case mnemonic("SI"): {
+        const Values v = numbers();
+        if (!v.empty()) plot_.textSize = static_cast<float>(v[0] * kSizePerCentimetre);
+        relativeHeight_ = 0;
+        return;
+      }
+      case mnemonic("DT"):
+        terminator_ = kEtx;
+        if (at_ < t_.size() && t_[at_] != ';' && t_[at_] != '\r' && t_[at_] != '\n') terminator_ = t_[at_++];
+        skipParameters();
+        return;
+      case mnemonic("IN"):
+        down_ = relative_ = scaling_ = window_ = false;
         defaultCorners();
-      }
-      if (scaling_) scale();
-    } else if (m == "SC") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      scaling_ = v.size() >= 4;
-      if (scaling_) {
-        user_ = {v[0], v[1], v[2], v[3]};
-        scaleType_ = v.size() >= 5 ? static_cast<int>(v[4]) : 0;
-        left_ = v.size() >= 7 ? v[5] : 50;
-        bottom_ = v.size() >= 7 ? v[6] : 50;
-        scale();
-      }
-    } else if (m == "IW") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      window_ = v.size() >= 4;
-      if (window_) windowBox_ = {std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
-    } else if (m == "SR") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      relativeHeight_ = v.size() >= 2 ? v[1] : 1.5;
-    } else if (m == "DI" || m == "DR") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      if (v.size() >= 2 && (v[0] != 0 || v[1] != 0)) {
-        const double run = m == "DR" ? v[0] * (p2x_ - p1x_) : v[0], rise = m == "DR" ? v[1] * (p2y_ - p1y_) : v[1];
-        direction_ = std::atan2(rise, run) * 180.0 / kPi;
-      } else {
         direction_ = 0;
+        terminator_ = kEtx;
+        skipParameters();
+        return;
+      case mnemonic("DF"):
+        relative_ = scaling_ = window_ = false;
+        direction_ = 0;
+        terminator_ = kEtx;
+        skipParameters();
+        return;
+      case mnemonic("EA"):
+      case mnemonic("ER"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        const bool relative = m == mnemonic("ER");
+        if (v.size() >= 2)
+          rectangle(relative ? x_ + v[0] * ax_ : absoluteX(v[0]), relative ? y_ + v[1] * ay_ : absoluteY(v[1]));
+        return;
       }
-    } else if (m == "SP") {
-      const auto v = numbers();
-      const double pen = v.empty() ? 0 : v[0];
-      plot_.colour = penColour(pen);
-      inHand_ = pen > 0;
-    } else if (m == "LB") {
-      label();
-    } else if (m == "SI") {
-      const auto v = numbers();
-      if (!v.empty()) plot_.textSize = static_cast<float>(v[0] * kSizePerCentimetre);
-      relativeHeight_ = 0;
-    } else if (m == "DT") {
-      terminator_ = kEtx;
-      if (at_ < t_.size() && t_[at_] != ';' && t_[at_] != '\r' && t_[at_] != '\n') terminator_ = t_[at_++];
-      skipParameters();
-    } else if (m == "IN") {
-      down_ = relative_ = scaling_ = window_ = false;
-      defaultCorners();
-      direction_ = 0;
-      terminator_ = kEtx;
-      skipParameters();
-    } else if (m == "DF") {
-      relative_ = scaling_ = window_ = false;
-      direction_ = 0;
-      terminator_ = kEtx;
-      skipParameters();
-    } else if (m == "EA" || m == "ER") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      if (v.size() >= 2)
-        rectangle(m == "ER" ? x_ + v[0] * ax_ : absoluteX(v[0]), m == "ER" ? y_ + v[1] * ay_ : absoluteY(v[1]));
-    } else if (m == "CI") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      if (!v.empty() && inHand_ && plot_.circles.size() + 2 <= static_cast<std::size_t>(std::max(plot_.circleCapacity, 0)))
-        plot_.circles.push_back(
-            {worldX(x_), worldY(y_), static_cast<float>(plotterNumber(std::fabs(v[0] * ax_))) / 20.0f});
-    } else if (m == "AA" || m == "AR") {
-      plot_.beyondDos = true;
-      const auto v = numbers();
-      if (v.size() >= 3)
-        arc(m == "AR" ? x_ + v[0] * ax_ : absoluteX(v[0]), m == "AR" ? y_ + v[1] * ay_ : absoluteY(v[1]), v[2],
-            v.size() >= 4 ? v[3] : 5);
-    } else if (m == "CO") {
-      while (at_ < t_.size() && isBlank(t_[at_])) ++at_;
-      if (at_ < t_.size() && t_[at_] == '"') skipQuoted();
-    } else if (m == "PE") {  // encoded polylines: their data holds letters of every kind
-      while (at_ < t_.size() && t_[at_] != ';') ++at_;
-    } else if (m == "WD" || m == "BL") {  // text for the display or the label buffer
-      labelText();
-    } else if (m == "SM") {  // the symbol character
-      if (at_ < t_.size() && t_[at_] != ';') ++at_;
-      skipParameters();
-    } else {
-      skipParameters();
+      case mnemonic("CI"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        if (!v.empty() && inHand_ && plot_.circles.size() + 2 <= static_cast<std::size_t>(std::max(plot_.circleCapacity, 0)))
+          plot_.circles.push_back(
+              {worldX(x_), worldY(y_), static_cast<float>(plotterNumber(std::fabs(v[0] * ax_))) / 20.0f});
+        return;
+      }
+      case mnemonic("AA"):
+      case mnemonic("AR"): {
+        plot_.beyondDos = true;
+        const Values v = numbers();
+        const bool relative = m == mnemonic("AR");
+        if (v.size() >= 3)
+          arc(relative ? x_ + v[0] * ax_ : absoluteX(v[0]), relative ? y_ + v[1] * ay_ : absoluteY(v[1]), v[2],
+              v.size() >= 4 ? v[3] : 5);
+        return;
+      }
+      case mnemonic("CO"):
+        while (at_ < t_.size() && isBlank(t_[at_])) ++at_;
+        if (at_ < t_.size() && t_[at_] == '"') skipQuoted();
+        return;
+      case mnemonic("PE"):  // encoded polylines: their data holds letters of every kind
+        while (at_ < t_.size() && t_[at_] != ';') ++at_;
+        return;
+      case mnemonic("WD"):
+      case mnemonic("BL"):  // text for the display or the label buffer
+        labelText();
+        return;
+      case mnemonic("SM"):  // the symbol character
+        if (at_ < t_.size() && t_[at_] != ';') ++at_;
+        skipParameters();
+        return;
+      default:
+        skipParameters();
+        return;
     }
   }
 
-  // Numbers up to the instruction's end: blanks, line ends and commas separate them, ";" ends them.
-  std::vector<double> numbers() {
-    std::vector<double> v;
+  // The next number of the instruction: blanks, line ends and commas separate them, ";" ends them
+  // (and is taken), anything else that starts no number ends them too.  A sign or a point without
+  // digits is passed over.
+  bool nextNumber(double& out) {
     for (;;) {
       while (at_ < t_.size() && (isBlank(t_[at_]) || t_[at_] == ',' || t_[at_] == '\r' || t_[at_] == '\n')) ++at_;
-      if (at_ >= t_.size()) break;
+      if (at_ >= t_.size()) return false;
       const char c = t_[at_];
       if (c == ';') {
         ++at_;
-        break;
+        return false;
       }
-      if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) break;
+      if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) return false;
       const std::size_t from = c == '+' ? at_ + 1 : at_;
       std::size_t j = at_ + 1;
       bool digits = c >= '0' && c <= '9', point = c == '.';
@@ -655,17 +720,34 @@ class Hpgl {
         ++j;
       }
       at_ = j;
-      if (digits) {
-        double value = 0;
-        if (!readDouble(t_.substr(from, j - from), value)) {
-          // Beyond a double: huge when a digit before the point is not 0, else too small to matter.
-          const std::string_view whole = t_.substr(from, j - from).substr(0, t_.substr(from, j - from).find('.'));
-          const bool huge = whole.find_first_of("123456789") != std::string_view::npos;
-          value = huge ? (c == '-' ? -kPlotterLimit : kPlotterLimit) : 0.0;
-        }
-        v.push_back(plotterNumber(value));
+      if (!digits) continue;
+      const std::string_view number = t_.substr(from, j - from);
+      // A whole number of up to 15 digits is exact in a double, as from_chars makes it.
+      const bool negative = number.front() == '-';
+      if (!point && number.size() - negative <= 15) {
+        std::uint64_t whole = 0;
+        for (std::size_t k = negative; k < number.size(); ++k) whole = whole * 10 + static_cast<std::uint64_t>(number[k] - '0');
+        const auto value = static_cast<double>(whole);
+        out = plotterNumber(negative ? -value : value);
+        return true;
       }
+      double value = 0;
+      if (!readDouble(number, value)) {
+        // Beyond a double: huge when a digit before the point is not 0, else too small to matter.
+        const std::string_view whole = number.substr(0, number.find('.'));
+        const bool huge = whole.find_first_of("123456789") != std::string_view::npos;
+        value = huge ? (negative ? -kPlotterLimit : kPlotterLimit) : 0.0;
+      }
+      out = plotterNumber(value);
+      return true;
     }
+  }
+
+  // Numbers up to the instruction's end.
+  Values numbers() {
+    Values v;
+    double x = 0;
+    while (nextNumber(x)) v.push(x);
     return v;
   }
 
@@ -766,18 +848,23 @@ class Hpgl {
   double absoluteX(double u) const { return scaling_ ? plotterNumber(ax_ * u + bx_) : u; }
   double absoluteY(double u) const { return scaling_ ? plotterNumber(ay_ * u + by_) : u; }
 
-  void moves(const std::vector<double>& v) {
-    // Several pairs to an instruction are beyond the DOS reading (several instructions to a line
-    // are not: its conversion puts each on a line of its own).
-    if (v.size() > 2) plot_.beyondDos = true;
+  // The pairs of a move, each taken as it is read.  Several pairs to an instruction are beyond the
+  // DOS reading (several instructions to a line are not: its conversion puts each on a line of its own).
+  void moves() {
     const double sx = scaling_ ? ax_ : 1, sy = scaling_ ? ay_ : 1;
-    for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
-      const double x = plotterNumber(relative_ ? x_ + v[k] * sx : absoluteX(v[k]));
-      const double y = plotterNumber(relative_ ? y_ + v[k + 1] * sy : absoluteY(v[k + 1]));
+    double first = 0, second = 0;
+    std::size_t n = 0;
+    while (nextNumber(n % 2 == 0 ? first : second)) {
+      if (++n % 2 != 0) continue;
+      if (n > 2) plot_.beyondDos = true;
+      const double x = plotterNumber(relative_ ? x_ + first * sx : absoluteX(first));
+      const double y = plotterNumber(relative_ ? y_ + second * sy : absoluteY(second));
       if (down_) segment(x_, y_, x, y);
       x_ = x;
       y_ = y;
+      if (at_ >= nextPoll_ && escaped()) return;
     }
+    if (n > 2) plot_.beyondDos = true;
   }
 
   void segment(double xa, double ya, double xb, double yb) {
@@ -844,7 +931,8 @@ class Hpgl {
 
   std::string_view t_;
   Plot& plot_;
-  std::size_t at_ = 0;
+  const EscapePoll& escape_;
+  std::size_t at_ = 0, nextPoll_ = kPollBytes;
   double x_ = 0, y_ = 0;  // the pen, plotter units
   bool down_ = false, relative_ = false, inHand_ = false, full_ = false;
   char terminator_ = kEtx;
@@ -865,8 +953,8 @@ class Hpgl {
 }  // namespace
 
 Plot readHpgl(std::string_view file, Plot start, const EscapePoll& escape) {
-  Hpgl reader(file, start);
-  reader.run(escape);
+  Hpgl reader(file, start, escape);
+  reader.run();
   return start;
 }
 
