@@ -1059,17 +1059,18 @@ Plot readPlotFile(std::string_view file, const Plot& start, const PlotReading& h
     converted();
     return full;
   }
-  while (!conversion.done()) conversion.step();
-  const EscapePoll never = [] { return false; };
   if (end == PassEnd::Escaped) {
     converted();
     if (!firstSkipped) return plot;
     // What the first pass leaves besides lines (the colour, the text size) belongs to the reading:
     // made again, with Esc at the same field of the second pass.
+    while (!conversion.done()) conversion.step();
     int again = 0;
-    return dosReading(file, start, longFirst, conversion.text(), never, [&] { return ++again == polls; });
+    return dosReading(file, start, longFirst, conversion.text(), [] { return false; }, [&] { return ++again == polls; });
   }
-  // The whole conversion is the DOS program's reading: its work file is written and read back.
+  // The DOS reading is the file's as far as its lines go: its work file is written whole and read
+  // back, as the DOS program read it.
+  while (!conversion.done()) conversion.step();
   std::string text = conversion.text();
   if (how.workFile) text = how.workFile(text);
   converted();

@@ -1,8 +1,9 @@
-// libFuzzer entry: arbitrary bytes through LP's readers (direct pass, conversion, full HP-GL), which must neither crash nor overrun.
+// libFuzzer entry: arbitrary bytes through LP's readers, which must neither crash nor overrun, and its whole reading, which must be every reading made whole.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,52 @@ void checkRoundTrip(const pf::Plot& p) {
       fail("a written circle reads back elsewhere");
 }
 
+// Every reading made whole and compared, as LP read before each reading stopped where the drawing
+// is decided.
+pf::Plot everyReading(std::string_view file) {
+  const bool longFirst = pf::firstFieldTooLong(file);
+  if (!longFirst) {
+    pf::Plot plain = fresh();
+    pf::directPass(file, true, plain, never, true);
+    if (plain.plain && plain.count > 0) return plain;
+  }
+  const pf::Plot full = pf::readHpgl(file, fresh(), never);
+  if (full.beyondDos) return full;
+  pf::Plot plot = fresh();
+  if (!longFirst) pf::directPass(file, true, plot, never);
+  if (longFirst || plot.count == 0) {
+    plot.labels.clear();
+    pf::directPass(pf::convert(file), false, plot, never);
+  }
+  return pf::sameDrawing(plot, full) ? plot : full;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void checkIdentical(const pf::Plot& want, const pf::Plot& got) {
+  if (got.count != want.count || got.colour != want.colour || !sameBits(got.textSize, want.textSize))
+    fail("LP's reading is not the reading made every way");
+  for (int i = 1; i <= want.count + 1 && i <= want.lineCapacity(); ++i) {
+    const pf::Slot &p = want.slots[static_cast<std::size_t>(i)], &q = got.slots[static_cast<std::size_t>(i)];
+    if (!sameBits(p.x1, q.x1) || !sameBits(p.y1, q.y1)) fail("LP's reading starts a line elsewhere");
+    if (i <= want.count && (!sameBits(p.x2, q.x2) || !sameBits(p.y2, q.y2) || p.colour != q.colour))
+      fail("LP's reading ends a line elsewhere");
+  }
+  if (got.labels.size() != want.labels.size() || got.circles.size() != want.circles.size())
+    fail("LP's reading has other labels or circles");
+  for (std::size_t i = 0; i < want.labels.size(); ++i) {
+    const pf::Label &p = want.labels[i], &q = got.labels[i];
+    if (p.text != q.text || !sameBits(p.x, q.x) || !sameBits(p.y, q.y) || !sameBits(p.textSize, q.textSize) ||
+        !sameBits(p.angle, q.angle))
+      fail("LP's reading places a label otherwise");
+  }
+  for (std::size_t i = 0; i < want.circles.size(); ++i) {
+    const pf::Circle &p = want.circles[i], &q = got.circles[i];
+    if (!sameBits(p.cx, q.cx) || !sameBits(p.cy, q.cy) || !sameBits(p.radius, q.radius))
+      fail("LP's reading places a circle otherwise");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,5 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pf::Plot plain = fresh();
   pf::directPass(file, true, plain, never, true);
   if (plain.plain && plain.count > 0 && !pf::sameDrawing(plain, full)) fail("a plain file that the two readings read apart");
+  // LP's reading, which stops each reading where the drawing is decided, is the one made every way.
+  checkIdentical(everyReading(file), pf::readPlotFile(file, fresh(), {}));
   return 0;
 }

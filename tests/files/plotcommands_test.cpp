@@ -152,6 +152,22 @@ TEST(LoadPlot, EscEndsTheReadingWithoutAConversion) {
   EXPECT_FALSE(hasText(replay::readTexts(s.path("t.json")), 10, 445, 15, "Converting, (ONE.PLT)"));
 }
 
+// A press while a long file is read ends the reading at the next look: keys before it are taken by
+// the looks (LP ignores all but Esc), one look each, and the looks come every 64 instructions.
+TEST(LoadPlot, EscWhileALongFileIsReadEndsItAtTheNextLook) {
+  Session s;
+  std::string file = "IN;SP1;";
+  for (int k = 0; k < 2000; ++k) file += "PU" + std::to_string(k * 5) + ",100;PD" + std::to_string(k * 5) + ",900;";
+  s.writeFile("LONG.PLT", file + "PU;SP0;\n");
+  const auto r = s.run("key Enter\ntype LP\ntype long\nkey Enter\ntype ab\nkey Esc\n" + texts(s, "t.json") + move(10, 30));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  // The looks at instructions 0 and 64 take "a" and "b", the one at 128 the Esc: IN, SP1 and 63
+  // pen-up and pen-down pairs were read.
+  EXPECT_EQ(r.dump["lineCount"], 63);
+  EXPECT_EQ(r.dump["lines"][62], json::parse("[15.5, 345, 15.5, 305, 14, 1]")) << "PU310,100;PD310,900";
+  EXPECT_FALSE(hasText(replay::readTexts(s.path("t.json")), 10, 445, 15, "Converting, (LONG.PLT)"));
+}
+
 TEST(LoadPlot, AMissingFileIsReportedAndTheDrawingKept) {
   Session s;
   const auto r = s.run("key Enter\nclick left 100 100\nclick left 200 100\nclick middle\ntype LP\ntype nope\nkey Enter\n" +

@@ -283,6 +283,34 @@ TEST(PlotReading, EscIsLookedForThroughoutTheReading) {
   EXPECT_EQ(part.count, (2 * pf::kPollEvery - 2) / 2);
 }
 
+// Esc in the middle of the second pass keeps what the DOS reading had read by then, with the text
+// size and colour the first pass left (here "SI.4" near the end of the file), whether or not that
+// pass was made.
+TEST(PlotReading, EscInTheSecondPassKeepsWhatTheFirstPassSet) {
+  std::string file = "IN;SP2;";
+  for (int k = 0; k < 300; ++k) file += "PU;PA" + std::to_string(k * 7) + ",100;PD" + std::to_string(k * 7) + ",900;";
+  file += "SI.4;PU;";
+  int fullLooks = 0;
+  pf::readHpgl(file, fresh(), [&] { return ++fullLooks, false; });
+  // The full reader's looks, the first pass's first look, then the second pass's: Esc at its second.
+  const int press = fullLooks + 1 + 2;
+  int looks = 0;
+  pf::PlotReading how;
+  how.escape = [&] { return ++looks == press; };
+  const pf::Plot lp = pf::readPlotFile(file, fresh(), how);
+
+  pf::Plot want = fresh();
+  pf::directPass(file, true, want, never);
+  want.labels.clear();
+  int second = 0;
+  pf::directPass(pf::convert(file), false, want, [&] { return ++second == 2; });
+  ASSERT_TRUE(want.escaped);
+  ASSERT_GT(want.count, 0);
+  ASSERT_LT(want.count, 300);
+  ASSERT_NE(want.textSize, 1.0f) << "the first pass set the size";
+  expectIdentical(Outcome{want, true, true}, Outcome{lp, true, true}, "Esc at the second pass's second look");
+}
+
 // What the full reader finds beyond the DOS reading makes its reading the file's without a DOS
 // reading: more than one pair (or a lone third number) to a move, relative moves, scaling,
 // shapes, lower-case mnemonics.  The DOS reader's own instructions are not beyond it.
