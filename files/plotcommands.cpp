@@ -41,7 +41,9 @@ const char* const kWorkFile = "workplt.plt";
 
 bool escapePressed() { return input::readKey(platform::Poll::InPassing) == "\x1b"; }
 
-std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 std::vector<std::uint8_t> asBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 }  // namespace

@@ -702,35 +702,45 @@ class Hpgl {
   // (and is taken), anything else that starts no number ends them too.  A sign or a point without
   // digits is passed over.
   bool nextNumber(double& out) {
+    // The text and the place in locals: a store to at_ could otherwise be taken to change t_.
+    const char* const t = t_.data();
+    const std::size_t size = t_.size();
+    std::size_t at = at_;
     for (;;) {
-      while (at_ < t_.size() && (isBlank(t_[at_]) || t_[at_] == ',' || t_[at_] == '\r' || t_[at_] == '\n')) ++at_;
-      if (at_ >= t_.size()) return false;
-      const char c = t_[at_];
+      while (at < size && (isBlank(t[at]) || t[at] == ',' || t[at] == '\r' || t[at] == '\n')) ++at;
+      if (at >= size) break;
+      const char c = t[at];
       if (c == ';') {
-        ++at_;
-        return false;
+        ++at;
+        break;
       }
-      if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) return false;
-      const std::size_t from = c == '+' ? at_ + 1 : at_;
-      std::size_t j = at_ + 1;
-      bool digits = c >= '0' && c <= '9', point = c == '.';
-      while (j < t_.size() && ((t_[j] >= '0' && t_[j] <= '9') || (t_[j] == '.' && !point))) {
-        digits = digits || t_[j] != '.';
-        point = point || t_[j] == '.';
-        ++j;
-      }
-      at_ = j;
-      if (!digits) continue;
-      const std::string_view number = t_.substr(from, j - from);
-      // A whole number of up to 15 digits is exact in a double, as from_chars makes it.
-      const bool negative = number.front() == '-';
-      if (!point && number.size() - negative <= 15) {
-        std::uint64_t whole = 0;
-        for (std::size_t k = negative; k < number.size(); ++k) whole = whole * 10 + static_cast<std::uint64_t>(number[k] - '0');
+      if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) break;
+      const std::size_t from = c == '+' ? at + 1 : at;
+      // A whole number of up to 15 digits is exact in a double, as from_chars makes it: its value
+      // is made as its digits are passed over.
+      const bool negative = c == '-';
+      std::size_t j = at + 1;
+      if (c >= '0' && c <= '9') j = at;
+      const std::size_t digitsFrom = j;
+      std::uint64_t whole = 0;
+      while (j < size && t[j] >= '0' && t[j] <= '9') whole = whole * 10 + static_cast<std::uint64_t>(t[j++] - '0');
+      if (c != '.' && (j >= size || t[j] != '.') && j - digitsFrom <= 15) {
+        at_ = at = j;
+        if (j == digitsFrom) continue;  // a sign without digits
         const auto value = static_cast<double>(whole);
         out = plotterNumber(negative ? -value : value);
         return true;
       }
+      j = at + 1;
+      bool digits = c >= '0' && c <= '9', point = c == '.';
+      while (j < size && ((t[j] >= '0' && t[j] <= '9') || (t[j] == '.' && !point))) {
+        digits = digits || t[j] != '.';
+        point = point || t[j] == '.';
+        ++j;
+      }
+      at_ = at = j;
+      if (!digits) continue;
+      const std::string_view number = t_.substr(from, j - from);
       double value = 0;
       if (!readDouble(number, value)) {
         // Beyond a double: huge when a digit before the point is not 0, else too small to matter.
@@ -741,6 +751,8 @@ class Hpgl {
       out = plotterNumber(value);
       return true;
     }
+    at_ = at;
+    return false;
   }
 
   // Numbers up to the instruction's end.
