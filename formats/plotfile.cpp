@@ -53,8 +53,15 @@ constexpr double kPi = 3.14159265358979323846;
 std::size_t instr(std::string_view f, std::string_view what, std::size_t from = 1) {
   if (from < 1) from = 1;
   if (from > f.size()) return 0;
-  const auto at = f.find(what, from - 1);
-  return at == std::string_view::npos ? 0 : at + 1;
+  // Fields are a few characters long: a plain walk beats a library search set up for long texts.
+  const std::size_t n = what.size();
+  for (std::size_t i = from - 1; i + n <= f.size(); ++i) {
+    if (f[i] != what[0]) continue;
+    std::size_t k = 1;
+    while (k < n && f[i + k] == what[k]) ++k;
+    if (k == n) return i + 1;
+  }
+  return 0;
 }
 std::string_view mid(std::string_view f, std::size_t from, std::size_t count = std::string_view::npos) {
   if (from < 1 || from > f.size()) return {};
@@ -115,30 +122,34 @@ std::string FieldReader::text() { return std::string(view()); }
 std::string_view FieldReader::view() {
   std::string_view field;
   if (atEnd()) return field;
-  while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
-  const auto delimiter = [&](char c) { return c == ',' || c == '\n' || c == '\r' || c == kCtrlZ; };
-  if (at_ < text_.size() && text_[at_] == '"') {
-    ++at_;
-    const std::size_t close = std::min(text_.find('"', at_), text_.size());
-    field = text_.substr(at_, close - at_);
-    at_ = close;
-    if (at_ < text_.size()) ++at_;
-    while (at_ < text_.size() && !delimiter(text_[at_])) ++at_;  // after the closing quote: dropped
+  // The text and the place in locals: a store to at_ could otherwise be taken to change text_.
+  const std::string_view t = text_;
+  std::size_t at = at_;
+  while (at < t.size() && isBlank(t[at])) ++at;
+  const auto delimiter = [](char c) { return c == ',' || c == '\n' || c == '\r' || c == kCtrlZ; };
+  if (at < t.size() && t[at] == '"') {
+    ++at;
+    const std::size_t close = std::min(t.find('"', at), t.size());
+    field = t.substr(at, close - at);
+    at = close;
+    if (at < t.size()) ++at;
+    while (at < t.size() && !delimiter(t[at])) ++at;  // after the closing quote: dropped
   } else {
-    std::size_t end = at_;
-    while (end < text_.size() && !delimiter(text_[end])) ++end;
-    field = text_.substr(at_, end - at_);
-    at_ = end;
+    std::size_t end = at;
+    while (end < t.size() && !delimiter(t[end])) ++end;
+    field = t.substr(at, end - at);
+    at = end;
   }
-  if (at_ < text_.size()) {
-    const char end = text_[at_];
-    if (end == ',' || end == '\n') ++at_;
+  if (at < t.size()) {
+    const char end = t[at];
+    if (end == ',' || end == '\n') ++at;
     else if (end == '\r') {
-      ++at_;
-      if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+      ++at;
+      if (at < t.size() && t[at] == '\n') ++at;
     }
     // A Ctrl-Z stays: it is the end of the file.
   }
+  at_ = at;
   return field;
 }
 
