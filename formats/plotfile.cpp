@@ -474,12 +474,16 @@ class Conversion {
   // Enough of the work text for the field at `in` and the one after it: two whole lines past it,
   // or the whole text when a quote there could open a field that runs on.
   void ahead(FieldReader& in) {
+    const std::size_t at = in.position();
+    // Still on the line whose two line ends were found: they are the two after the reader too.
+    if (firstEnd_ != std::string::npos && at <= firstEnd_) return;
     while (!done_) {
-      const std::size_t at = in.position();
       const std::size_t first = out_.find('\n', at);
       const std::size_t second = first == std::string::npos ? first : out_.find('\n', first + 1);
-      if (second != std::string::npos && std::string_view(out_).substr(at, second - at).find('"') == std::string_view::npos)
+      if (second != std::string::npos && std::string_view(out_).substr(at, second - at).find('"') == std::string_view::npos) {
+        firstEnd_ = first;
         break;
+      }
       step();
     }
     in.retarget(out_);
@@ -494,6 +498,7 @@ class Conversion {
   FieldReader in_;
   std::string f_, line_, out_;
   bool done_ = false;
+  std::size_t firstEnd_ = std::string::npos;  // the first of the two line ends last found past the reader
 };
 
 }  // namespace

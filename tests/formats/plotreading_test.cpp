@@ -203,7 +203,8 @@ TEST(PlotReading, TheSameAsEveryReadingMadeInFull) {
                            "IN;SP1;PU;PA100,200;PD300,400;PU;", "IN;\r\nSP2;\r\nPU -100,200;\r\nPD 300,400;\r\n",
                            "IN;\r\nSP1;\r\nSI.5\r\nPU 100,200;\r\nPU;LBTEXT\r\n", "IN;\r\nPU 100,200;\r\n",
                            "IN;SP1;PU;PA12345678901234567890,1;PD5,5;", "IN;SP1;PU100,200;PD300,400,500;", ",,;",
-                           "1,2\r\n3,4\r\n", ""})
+                           "1,2\r\n3,4\r\n", "IN;\r\nSP1;\r\n\"PD 1,2,PU 3,4,PD 5\"\r\n6;\r\nPU 7,8;\r\nPD 9,10;\r\n",
+                           "IN;\r\nSP1;\r\n\"1,2,3\"\r\nIN;\r\nIN;\r\n", ""})
     files.push_back({text, text});
   Files made(29);
   for (int k = 0; k < 400; ++k) files.push_back({"made " + std::to_string(k), made.next(k)});
