@@ -55,7 +55,8 @@ struct Plot {
   int lineCapacity() const { return static_cast<int>(slots.size()) - 1; }
 };
 
-// Polled at the first field (or instruction) and then every kPollEvery of them: true ends the
+// Polled at the first field (or instruction) and then every kPollEvery of them, and by the full
+// reader within every 64 KB of text as well (one move may hold any number of pairs): true ends the
 // reading.  A field takes well under a microsecond, so Esc is answered within a millisecond.
 using EscapePoll = std::function<bool()>;
 constexpr int kPollEvery = 64;
