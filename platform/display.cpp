@@ -23,6 +23,11 @@ struct Screen {
   int originX = 0, originY = 0;
   int clipX1 = 0, clipY1 = 0, clipX2 = 639, clipY2 = 479;  // absolute, inclusive
   bool dirty = true;
+  // What drawing touched since the window last asked.  A repaint first clears the drawing area,
+  // so the thousands of calls that follow each find themselves inside it and add nothing.
+  static constexpr std::size_t kMaxAreas = 32;
+  std::array<Area, kMaxAreas> areas{};
+  std::size_t areaCount = 0;
   // Only a replay that reports texts keeps them: every pointer move redraws the read-out, and a
   // window session would otherwise hold every text it ever drew.
   bool keepTexts = false;
@@ -37,6 +42,39 @@ alignas(4096) std::array<std::uint8_t, kMaxWidth * kMaxHeight> gPixels{};
 constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Notes that drawing may have changed the rectangle, cut to the bounds given.
+void touchedWithin(long long x1, long long y1, long long x2, long long y2, const Area& bounds) {
+  x1 = std::max<long long>(x1, bounds.x1);
+  y1 = std::max<long long>(y1, bounds.y1);
+  x2 = std::min<long long>(x2, bounds.x2);
+  y2 = std::min<long long>(y2, bounds.y2);
+  if (x1 > x2 || y1 > y2) return;
+  const Area a{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)};
+  auto& areas = screen.areas;
+  for (std::size_t i = 0; i < screen.areaCount; ++i) {
+    const Area& b = areas[i];
+    if (a.x1 >= b.x1 && a.x2 <= b.x2 && a.y1 >= b.y1 && a.y2 <= b.y2) return;
+  }
+  if (screen.areaCount < Screen::kMaxAreas) {
+    areas[screen.areaCount++] = a;
+    return;
+  }
+  Area all = a;
+  for (const Area& b : areas) all = {std::min(all.x1, b.x1), std::min(all.y1, b.y1), std::max(all.x2, b.x2), std::max(all.y2, b.y2)};
+  areas[0] = all;
+  screen.areaCount = 1;
+}
+
+// Every write of a drawing call is cut to the clip window.
+void touched(long long x1, long long y1, long long x2, long long y2) {
+  touchedWithin(x1, y1, x2, y2, Area{screen.clipX1, screen.clipY1, screen.clipX2, screen.clipY2});
+}
+
+void touchedWhole() {
+  screen.areas[0] = {0, 0, screen.width - 1, screen.height - 1};
+  screen.areaCount = 1;
+}
 
 // The one place a pixel is written.  x, y are absolute screen coordinates.
 inline void put(int x, int y, int colour) {
@@ -70,6 +108,7 @@ void setMode(int width, int height) {
   resetClip();
   zeroed::clear(gPixels.data(), gPixels.size());
   screen.dirty = true;
+  touchedWhole();
 }
 
 int width() { return screen.width; }
@@ -121,11 +160,14 @@ void clearScreen(int colour) {
     std::fill_n(&gPixels[static_cast<std::size_t>(y) * kMaxWidth], screen.width,
                 static_cast<std::uint8_t>(colour & 15));
   screen.dirty = true;
+  touchedWhole();
 }
 
 void pixel(int x, int y, int colour) {
-  putPen(x + screen.originX, y + screen.originY, colour);
+  const int ax = x + screen.originX, ay = y + screen.originY;
+  putPen(ax, ay, colour);
   screen.dirty = true;
+  touched(ax, ay, static_cast<long long>(ax) + screen.pen - 1, static_cast<long long>(ay) + screen.pen - 1);
 }
 
 namespace {
@@ -204,6 +246,8 @@ void walk(int x1, int y1, int x2, int y2, std::uint8_t c, int pattern, long phas
 // Bresenham between two points already inside the clip window; `phase` is the step index of the
 // first point along the original line, so the dash pattern does not move when a line is clipped.
 void rasterise(int x1, int y1, int x2, int y2, int colour, int pattern, long phase) {
+  touched(std::min(x1, x2), std::min(y1, y2), static_cast<long long>(std::max(x1, x2)) + screen.pen - 1,
+          static_cast<long long>(std::max(y1, y2)) + screen.pen - 1);
   const bool solid = (pattern & 255) == 0 || (pattern & 255) == 255;
   if (screen.pen <= 1) {
     const auto c = static_cast<std::uint8_t>(colour & 15);
@@ -287,6 +331,10 @@ void circle(int cx, int cy, int radius, int colour) {
   cy += screen.originY;
   screen.dirty = true;
   if (radius < 0) radius = -radius;
+  {
+    const long long r = radius, pen = screen.pen - 1;
+    touched(cx - r, cy - r, cx + r + pen, cy + r + pen);
+  }
   if (radius == 0) {
     putPen(cx, cy, colour);
     return;
@@ -425,6 +473,7 @@ void fillBox(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, screen.clipY2);
   screen.dirty = true;
   if (x1 > x2 || y1 > y2) return;
+  touched(x1, y1, x2, y2);
   const auto c = static_cast<std::uint8_t>(colour & 15);
   const auto span = static_cast<std::size_t>(x2 - x1 + 1);
   std::uint8_t* row = &gPixels[static_cast<std::size_t>(y1) * kMaxWidth + x1];
@@ -442,6 +491,8 @@ void text(int x, int y, std::string_view s, int colour, int scale) {
   screen.dirty = true;
   if (scale < 1) scale = 1;
   const int ax = x + screen.originX, ay = y + screen.originY;
+  if (!s.empty())
+    touched(ax, ay, ax + static_cast<long long>(s.size()) * 8 * scale - 1, ay + 8LL * scale - 1);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const std::uint8_t* g = screenGlyph(static_cast<unsigned char>(s[i]));
     const int cx = ax + static_cast<int>(i) * 8 * scale;
@@ -477,6 +528,9 @@ void restoreRect(int x1, int y1, const std::vector<std::uint16_t>& buffer) {
           static_cast<std::uint8_t>(buffer[2 + static_cast<std::size_t>(y) * w + x] & 15);
     }
   screen.dirty = true;
+  // Put back whatever the clip window: cut to the screen itself.
+  touchedWithin(x1, y1, static_cast<long long>(x1) + w - 1, static_cast<long long>(y1) + h - 1,
+                Area{0, 0, screen.width - 1, screen.height - 1});
 }
 
 int pixelAt(int x, int y) {
@@ -490,6 +544,11 @@ bool takeDirty() {
   const bool d = screen.dirty;
   screen.dirty = false;
   return d;
+}
+
+void takeDrawnAreas(std::vector<Area>& into) {
+  into.insert(into.end(), screen.areas.begin(), screen.areas.begin() + static_cast<std::ptrdiff_t>(screen.areaCount));
+  screen.areaCount = 0;
 }
 
 std::uint32_t paletteRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }

@@ -58,6 +58,15 @@ int pixelAt(int x, int y);  // absolute screen coordinates; -1 outside
 const std::uint8_t* frame();  // width() * height() colour indices, rows top to bottom
 bool takeDirty();             // true when something was drawn since the last call
 
+// A rectangle of the screen in absolute coordinates, both corners included.
+struct Area {
+  int x1, y1, x2, y2;
+};
+// Appends to `into` the areas that drawing may have changed since the last call: every pixel that
+// changed lies in one of them.  A few areas, one per drawing call, or a single one round them all
+// once there were many; none when nothing reached the screen.  Independent of takeDirty().
+void takeDrawnAreas(std::vector<Area>& into);
+
 // The standard VGA palette as 0xRRGGBB.
 std::uint32_t paletteRgb(int colour);
 

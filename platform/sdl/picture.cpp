@@ -2,6 +2,7 @@
 #include "platform/sdl/picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -26,9 +27,42 @@ void outputRange(const Axis& a, int first, int last, int& outFirst, int& outLast
   while (outLast >= 0 && std::min(a.from[outLast], a.to[outLast]) > last) --outLast;
 }
 
+// The first column of from..to where the two rows differ, eight at a time; to + 1 when none does.
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 7 <= to; i += 8) {
+      std::uint64_t p, q;
+      std::memcpy(&p, a + i, 8);
+      std::memcpy(&q, b + i, 8);
+      if (p != q) return i + std::countr_zero(p ^ q) / 8;
+    }
+  }
+  for (; i <= to; ++i)
+    if (a[i] != b[i]) return i;
+  return to + 1;
+}
+
+// The last column of from..to where the two rows differ; from - 1 when none does.
+int lastDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int i = to;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i - 7 >= from; i -= 8) {
+      std::uint64_t p, q;
+      std::memcpy(&p, a + i - 7, 8);
+      std::memcpy(&q, b + i - 7, 8);
+      if (p != q) return i - 7 + (63 - std::countl_zero(p ^ q)) / 8;
+    }
+  }
+  for (; i >= from; --i)
+    if (a[i] != b[i]) return i;
+  return from - 1;
+}
+
 }  // namespace
 
-std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* before, int width, int height, int pitch) {
+std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* before, int width, int height, int pitch,
+                               const RowSpan* rows) {
   std::vector<Rect> rects;
   Rect cur;
   long used = 0;  // changed-row spans inside cur, so a merge is refused once it would mostly cover unchanged pixels
@@ -40,13 +74,13 @@ std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* befo
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* a = now + static_cast<std::ptrdiff_t>(y) * pitch;
     const std::uint8_t* b = before + static_cast<std::ptrdiff_t>(y) * pitch;
-    if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+    const int from = rows ? std::max(0, rows[y].first) : 0, to = rows ? std::min(width - 1, rows[y].last) : width - 1;
+    const int x0 = from <= to ? firstDifference(a, b, from, to) : to + 1;
+    if (x0 > to) {
       close();
       continue;
     }
-    int x0 = 0, x1 = width - 1;
-    while (a[x0] == b[x0]) ++x0;
-    while (a[x1] == b[x1]) --x1;
+    const int x1 = lastDifference(a, b, x0, to);
     const int span = x1 - x0 + 1;
     if (cur.h > 0) {
       const int mx0 = std::min(cur.x, x0), mx1 = std::max(cur.x + cur.w - 1, x1);

@@ -11,9 +11,16 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The columns first..last of one screen row; none when last < first.
+struct RowSpan {
+  int first = 1 << 30, last = -1;
+};
+
 // Rectangles that together cover every pixel differing between two frames (rows `pitch` bytes
-// apart): a few for a moved crosshair and read-out, none for an unchanged frame.
-std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* before, int width, int height, int pitch);
+// apart): a few for a moved crosshair and read-out, none for an unchanged frame.  With `rows`,
+// one span a row, only those columns are compared: the frames are known to agree elsewhere.
+std::vector<Rect> changedRects(const std::uint8_t* now, const std::uint8_t* before, int width, int height, int pitch,
+                               const RowSpan* rows = nullptr);
 
 // How one axis of the picture takes its pixels from the screen: output pixel j mixes screen pixels
 // from[j] and to[j], the second with weight toWeight[j] of 256.  At a whole factor every output

@@ -67,6 +67,11 @@ struct Gui {
   SteadyClock::duration frameInterval = std::chrono::microseconds(16667);
   std::vector<std::uint8_t> shown;  // the frame last presented, to skip frames that changed nothing
   int shownWidth = 0, shownHeight = 0;
+  // Where drawing may have made the frame differ from the one shown, row by row (rows pendingTop
+  // to pendingBottom); everywhere else the two agree, so a frame compares and copies only these.
+  std::array<RowSpan, display::kMaxHeight> pendingRows{};
+  int pendingTop = display::kMaxHeight, pendingBottom = -1;
+  std::vector<display::Area> drawn;
 
   // Input.
   bool inputSinceIdle = false;
@@ -118,9 +123,52 @@ void setCursorHidden(bool hidden) {
 
 // ---- Presenting -------------------------------------------------------------------------------
 
+void takeDrawing() {
+  gui.drawn.clear();
+  display::takeDrawnAreas(gui.drawn);
+  for (const display::Area& a : gui.drawn) {
+    for (int y = a.y1; y <= a.y2; ++y) {
+      RowSpan& r = gui.pendingRows[static_cast<std::size_t>(y)];
+      r.first = std::min(r.first, a.x1);
+      r.last = std::max(r.last, a.x2);
+    }
+    gui.pendingTop = std::min(gui.pendingTop, a.y1);
+    gui.pendingBottom = std::max(gui.pendingBottom, a.y2);
+  }
+  if (!gui.drawn.empty()) gui.framePending = true;
+}
+
+// The frame agrees with the one shown: known everywhere but where drawing went.
 bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
-  return width == gui.shownWidth && height == gui.shownHeight &&
-         std::memcmp(frame, gui.shown.data(), static_cast<std::size_t>(height) * display::kMaxWidth) == 0;
+  if (width != gui.shownWidth || height != gui.shownHeight) return false;
+  for (int y = gui.pendingTop; y <= std::min(gui.pendingBottom, height - 1); ++y) {
+    const RowSpan& r = gui.pendingRows[static_cast<std::size_t>(y)];
+    const int last = std::min(r.last, width - 1);
+    if (r.first > last) continue;
+    const std::size_t at = static_cast<std::size_t>(y) * display::kMaxWidth + static_cast<std::size_t>(r.first);
+    if (std::memcmp(frame + at, gui.shown.data() + at, static_cast<std::size_t>(last - r.first + 1)) != 0) return false;
+  }
+  return true;
+}
+
+// The frame is now the one shown.
+void frameShown(const std::uint8_t* frame, int width, int height, bool whole) {
+  if (whole) {
+    gui.shown.assign(frame, frame + static_cast<std::size_t>(height) * display::kMaxWidth);
+  } else {
+    for (int y = gui.pendingTop; y <= std::min(gui.pendingBottom, height - 1); ++y) {
+      const RowSpan& r = gui.pendingRows[static_cast<std::size_t>(y)];
+      const int last = std::min(r.last, width - 1);
+      if (r.first > last) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * display::kMaxWidth + static_cast<std::size_t>(r.first);
+      std::memcpy(gui.shown.data() + at, frame + at, static_cast<std::size_t>(last - r.first + 1));
+    }
+  }
+  gui.shownWidth = width;
+  gui.shownHeight = height;
+  for (int y = gui.pendingTop; y <= gui.pendingBottom; ++y) gui.pendingRows[static_cast<std::size_t>(y)] = RowSpan{};
+  gui.pendingTop = display::kMaxHeight;
+  gui.pendingBottom = -1;
 }
 
 // The picture texture for the current letterbox, made when the window's size changed; null when
@@ -157,7 +205,7 @@ void presentNow() {
   const bool whole = remade || gui.windowStale || width != gui.shownWidth || height != gui.shownHeight;
   const std::vector<Rect> changed =
       whole ? std::vector<Rect>{Rect{0, 0, width, height}}
-            : changedRects(frame, gui.shown.data(), width, height, display::kMaxWidth);
+            : changedRects(frame, gui.shown.data(), width, height, display::kMaxWidth, gui.pendingRows.data());
 
   std::array<std::uint32_t, 16> colours{};
   for (int c = 0; c < 16; ++c) {
@@ -175,10 +223,7 @@ void presentNow() {
     lib.SDL_UpdateTexture(picture, &target, gui.scratch.data(), area.w * 4);
     areas.push_back(target);
   }
-  const std::size_t bytes = static_cast<std::size_t>(height) * display::kMaxWidth;
-  gui.shown.assign(frame, frame + bytes);
-  gui.shownWidth = width;
-  gui.shownHeight = height;
+  frameShown(frame, width, height, whole);
 
   if (whole || !gui.windowKeepsPixels) {
     lib.SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
@@ -200,10 +245,11 @@ void presentNow() {
 // Shows the frame when something was drawn, at most once per display refresh.  Programs that
 // draw the same thing again (a crosshair drawn and taken back by exclusive-or) cost no frame.
 void presentIfDue(bool ignoreRate = false) {
-  if (display::takeDirty()) gui.framePending = true;
+  takeDrawing();
   if (!gui.framePending && !gui.windowStale) return;
   if (!ignoreRate && SteadyClock::now() - gui.lastPresent < gui.frameInterval) return;
   if (!gui.windowStale && frameUnchanged(display::frame(), display::width(), display::height())) {
+    frameShown(display::frame(), display::width(), display::height(), false);
     gui.framePending = false;
     return;
   }
