@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -28,15 +29,12 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How long one idle poll sleeps on the event queue.  Input wakes the sleep at once, so this bounds
-// only how late the program notices its own timers; the program polls the mouse and the keyboard
-// in turn, so an idle pass sleeps twice this, and each wake-up costs a dozen calls to the X server.
-constexpr int kIdleWaitMs = 8;
-// Once nobody has touched the mouse or the keyboard for a while, an idle poll sleeps longer: input
-// still wakes it at once, and the program's own timers (the screen blanker) are counted in minutes.
-// Sleeping 8 ms costs some 1.5% of a core in wake-ups alone; this brings it to a fraction of that.
-constexpr auto kDrowsyAfter = std::chrono::seconds(2);
-constexpr int kDrowsyIdleWaitMs = 50;
+// How long one idle poll sleeps on the event queue.  Input and a frame falling due wake it at
+// once, so this bounds only how late the program notices its own timers, which count in seconds
+// and minutes (the screen blanker, the recovery files, the full-screen check).  Each wake-up costs
+// some 50 us of calls to the X server: a shorter sleep that ran out between two pointer moves
+// would cost that once more for every move.
+constexpr int kIdleWaitMs = 50;
 // A timed wait still wakes this often to present frames.
 constexpr int kLongestWaitSliceMs = 50;
 // Asking the X server for events costs a dozen system calls, and the program polls several devices
@@ -75,7 +73,7 @@ struct Gui {
 
   // Input.
   bool inputSinceIdle = false;
-  SteadyClock::time_point lastInput{};
+  bool lookInPassing = false;          // the read being served is a look in passing (platform/poll.h)
   ButtonHandover buttons;
   int lastX = 0, lastY = 0;            // devices::mouse() position after our last move or warp
   bool cursorHidden = false;
@@ -217,11 +215,23 @@ void presentNow() {
   for (const Rect& r : changed) {
     const Rect area = pictureRect(gui.layout, r);
     if (area.w <= 0 || area.h <= 0) continue;
+    const SDL_Rect target{area.x, area.y, area.w, area.h};
+    areas.push_back(target);
+    // Scaled straight into the texture's own memory where the renderer lends it (the software
+    // renderer's is the picture itself), else through a buffer of ours.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (lib.SDL_LockTexture(picture, &target, &pixels, &pitch) == 0) {
+      if (pitch % 4 == 0) {
+        scale(gui.layout, frame, display::kMaxWidth, colours.data(), area, static_cast<std::uint32_t*>(pixels), pitch / 4);
+        lib.SDL_UnlockTexture(picture);
+        continue;
+      }
+      lib.SDL_UnlockTexture(picture);
+    }
     gui.scratch.resize(static_cast<std::size_t>(area.w) * area.h);
     scale(gui.layout, frame, display::kMaxWidth, colours.data(), area, gui.scratch.data(), area.w);
-    const SDL_Rect target{area.x, area.y, area.w, area.h};
     lib.SDL_UpdateTexture(picture, &target, gui.scratch.data(), area.w * 4);
-    areas.push_back(target);
   }
   frameShown(frame, width, height, whole);
 
@@ -593,6 +603,7 @@ void sleepOnEvents(int milliseconds) {
 
 void pump(Device device) {
   if (!gui.open) return;
+  gui.lookInPassing = devices::readingInPassing();
   followProgramPointer();
   drainEvents();
   checkFullScreen();
@@ -603,13 +614,24 @@ void pump(Device device) {
 void idle() {
   if (!gui.open) return;
   presentIfDue();
+  // A look in passing belongs to work that goes on either way (a script's statements, a plot
+  // file's fields): never a reason to sleep.
+  if (gui.lookInPassing) return;
   // Right after input the program is likely busy answering it: poll again at once.
   const bool busy = gui.inputSinceIdle || gui.buttons.waiting();
-  const auto now = SteadyClock::now();
-  if (busy) gui.lastInput = now;
   gui.inputSinceIdle = false;
-  const int sleepMs = now - gui.lastInput > kDrowsyAfter ? kDrowsyIdleWaitMs : kIdleWaitMs;
-  if (!busy) sleepOnEvents(millisecondsUntilFrame(sleepMs));
+  if (!busy) {
+    const auto nextFrame = gui.lastPresent + gui.frameInterval;
+    if (SteadyClock::now() < nextFrame) {
+      // Just after a frame, whatever the user does before the next one is shown in that one:
+      // input is taken when the next frame falls due rather than as each piece arrives, so a
+      // pointer that moves faster than the display refreshes costs one wake-up a frame.
+      std::this_thread::sleep_until(nextFrame);
+      drainEvents();
+    } else {
+      sleepOnEvents(millisecondsUntilFrame(kIdleWaitMs));
+    }
+  }
   presentIfDue();
 }
 
