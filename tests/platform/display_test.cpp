@@ -296,3 +296,101 @@ TEST(DashedLines, ClippingNeverShiftsTheDashes) {
     }
   }
 }
+
+namespace {
+
+// Every pixel that differs between two screens lies in one of the areas; how many do not.
+int outsideEveryArea(const replay::Screen& before, const replay::Screen& after, const std::vector<d::Area>& areas) {
+  int outside = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+      if (before.pixels[i] == after.pixels[i]) continue;
+      bool in = false;
+      for (const d::Area& a : areas) in = in || (x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2);
+      outside += in ? 0 : 1;
+    }
+  return outside;
+}
+
+}  // namespace
+
+// The window copies only the areas drawing reports: a pixel changed outside them would stay wrong
+// on the screen until something else was drawn over it.
+TEST(DrawnAreas, HoldEveryPixelADrawingCallChanges) {
+  struct Case {
+    const char* what;
+    Clip clip;
+    int pen;
+    void (*draw)();
+  };
+  const Case cases[] = {
+      {"a point with a wide pen", Clip::None, 3, [] { d::pixel(638, 100, 9); }},
+      {"a point under a clip with its origin", Clip::WithOrigin, 2, [] { d::pixel(5, 6, 9); }},
+      {"a line in every direction", Clip::None, 1, [] { for (int k = 0; k < 8; ++k) d::line(320, 240, 320 + (k - 4) * 70, 240 + (k % 3 - 1) * 200, 13); }},
+      {"a line off both ends of the screen", Clip::None, 1, [] { d::line(-500, -300, 1200, 900, 11); }},
+      {"a dashed line cut by the clip", Clip::WithOrigin, 1, [] { d::line(-40, 10, 500, 300, 12, 204); }},
+      {"a wide line", Clip::None, 4, [] { d::line(600, 10, 639, 470, 10); }},
+      {"a line under a clip without origin", Clip::KeepOrigin, 2, [] { d::line(0, 0, 639, 479, 5); }},
+      {"small circles", Clip::None, 1, [] { for (int r = 0; r < 40; r += 7) d::circle(100 + 3 * r, 100, r, 14); }},
+      {"a circle cut by the clip", Clip::WithOrigin, 3, [] { d::circle(10, 20, 60, 6); }},
+      {"a huge circle", Clip::None, 1, [] { d::circle(320, 3000, 2900, 15); }},
+      {"a box", Clip::None, 1, [] { d::box(30, 40, 600, 420, 3); }},
+      {"a filled box", Clip::WithOrigin, 1, [] { d::fillBox(-10, -10, 120, 60, 2); }},
+      {"scaled text", Clip::None, 1, [] { d::text(500, 440, "Korvane", 14, 4); }},
+      {"text under a clip", Clip::WithOrigin, 1, [] { d::text(-20, 3, "x 12.5  y-3", 15); }},
+      {"a rectangle put back under a clip", Clip::WithOrigin,  1, [] { d::restoreRect(300, 5, std::vector<std::uint16_t>{3, 2, 1, 2, 3, 4, 5, 6}); }},
+      {"a cleared screen", Clip::WithOrigin, 1, [] { d::clearScreen(1); }},
+  };
+  for (const d::WriteMode mode : {d::WriteMode::Replace, d::WriteMode::Xor}) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(mode == d::WriteMode::Xor ? "xor " : "replace ") + c.what;
+      paintBackground(480);
+      std::vector<d::Area> areas;
+      d::takeDrawnAreas(areas);
+      areas.clear();
+      applyClip(c.clip, 100, 80, 400, 300);
+      d::setWriteMode(mode);
+      d::setPenSize(c.pen);
+      const replay::Screen before = grab();
+      c.draw();
+      const replay::Screen after = grab();
+      d::setPenSize(1);
+      d::setWriteMode(d::WriteMode::Replace);
+      d::resetClip();
+      d::takeDrawnAreas(areas);
+      EXPECT_NE(before.pixels, after.pixels) << name << ": the case draws something";
+      EXPECT_FALSE(areas.empty()) << name;
+      EXPECT_EQ(outsideEveryArea(before, after, areas), 0) << name;
+      for (const d::Area& a : areas)
+        EXPECT_TRUE(a.x1 <= a.x2 && a.y1 <= a.y2 && a.x1 >= 0 && a.y1 >= 0 && a.x2 < 640 && a.y2 < 480) << name;
+    }
+  }
+}
+
+TEST(DrawnAreas, NothingDrawnNothingReportedAndManyCallsStayFew) {
+  paintBackground(480);
+  std::vector<d::Area> areas;
+  d::takeDrawnAreas(areas);
+  areas.clear();
+  d::takeDrawnAreas(areas);
+  EXPECT_TRUE(areas.empty()) << "taking the areas empties them";
+
+  d::setClip(100, 80, 400, 300);
+  d::line(-50, -50, -10, -20, 7);
+  d::fillBox(400, 300, 500, 400, 7);
+  d::circle(-200, -200, 50, 7);
+  d::text(-100, -30, "gone", 7);
+  d::resetClip();
+  d::takeDrawnAreas(areas);
+  EXPECT_TRUE(areas.empty()) << "drawing wholly outside the clip changes nothing";
+
+  // A repaint: the drawing area cleared, then thousands of lines inside it.
+  const replay::Screen before = grab();
+  d::fillBox(0, 14, 639, 407, 0);
+  for (int k = 0; k < 3000; ++k) d::line(k % 640, 14 + k % 394, (k * 7) % 640, 14 + (k * 13) % 394, 1 + k % 15);
+  for (int k = 0; k < 200; ++k) d::text(k % 70 * 9, 420 + k % 7 * 8, "ab", 1 + k % 15);
+  d::takeDrawnAreas(areas);
+  EXPECT_LE(areas.size(), 32u);
+  EXPECT_EQ(outsideEveryArea(before, grab(), areas), 0);
+}

@@ -1,6 +1,7 @@
 // The window's picture: the changed rectangles of a frame, and a picture patched by them equal to one scaled whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,44 @@ TEST(ChangedRects, CoverEveryChangeAndLittleElse) {
   const auto many = changedRects(noisy.data(), before.data(), kW, kH, kPitch);
   checkCovered(noisy, before, many, "scattered changes");
   EXPECT_LE(many.size(), 48u);
+}
+
+// The window knows where drawing went and compares only there: given the spans drawing touched,
+// the same rectangles come out as from comparing whole rows, for changes at either end of a span
+// and in the middle of a long one, and nothing outside the spans is looked at.
+TEST(ChangedRects, WithTheDrawnSpansTheSameAsComparingWholeRows) {
+  const Frame shown = drawing();
+  Frame now = shown;
+  std::vector<RowSpan> spans(kH);
+  auto touch = [&](int x, int y, std::uint8_t colour) {
+    now[static_cast<std::size_t>(y) * kPitch + x] ^= colour;
+    spans[y].first = std::min(spans[y].first, x);
+    spans[y].last = std::max(spans[y].last, x);
+  };
+  for (int y = 14; y < 408; ++y) {  // two crosshair columns, and a span whose inside did not change
+    touch(300, y, 7);
+    touch(306, y, 7);
+  }
+  for (int x = 0; x < kW; ++x) touch(x, 201, 7);
+  for (int x = 2; x < 280; x += 5) touch(x, 475, 14);
+  for (int x = 0; x < 640; x += 64) touch(x + (x / 64) % 8, 3, 9);  // pieces 57 or more apart, at word edges
+  spans[100].first = 0;
+  spans[100].last = kW - 1;  // drawn over without a change
+  const auto whole = changedRects(now.data(), shown.data(), kW, kH, kPitch);
+  const auto known = changedRects(now.data(), shown.data(), kW, kH, kPitch, spans.data());
+  ASSERT_EQ(known.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(known[i].x, whole[i].x) << i;
+    EXPECT_EQ(known[i].y, whole[i].y) << i;
+    EXPECT_EQ(known[i].w, whole[i].w) << i;
+    EXPECT_EQ(known[i].h, whole[i].h) << i;
+  }
+  checkCovered(now, shown, known, "the drawn spans");
+
+  Frame elsewhere = now;
+  elsewhere[static_cast<std::size_t>(450) * kPitch + 10] ^= 1;  // outside every span
+  EXPECT_EQ(changedRects(elsewhere.data(), shown.data(), kW, kH, kPitch, spans.data()).size(), known.size())
+      << "columns outside the spans are not compared";
 }
 
 TEST(ScaleAxis, WholeFactorsAreExactAndSmoothScalingBlendsOnlyBlockEdges) {
