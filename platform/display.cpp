@@ -44,7 +44,7 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // Notes that drawing may have changed the rectangle, cut to the bounds given.
-void touchedWithin(long long x1, long long y1, long long x2, long long y2, const Area& bounds) {
+[[gnu::noinline]] void touchedWithin(long long x1, long long y1, long long x2, long long y2, const Area& bounds) {
   x1 = std::max<long long>(x1, bounds.x1);
   y1 = std::max<long long>(y1, bounds.y1);
   x2 = std::min<long long>(x2, bounds.x2);
@@ -66,8 +66,11 @@ void touchedWithin(long long x1, long long y1, long long x2, long long y2, const
   screen.areaCount = 1;
 }
 
-// Every write of a drawing call is cut to the clip window.
-void touched(long long x1, long long y1, long long x2, long long y2) {
+// Every write of a drawing call is cut to the clip window.  Inside a repaint every call lies in
+// the one area of the cleared drawing area, which is looked at first.
+inline void touched(long long x1, long long y1, long long x2, long long y2) {
+  const Area& a = screen.areas[0];
+  if (screen.areaCount > 0 && x1 >= a.x1 && x2 <= a.x2 && y1 >= a.y1 && y2 <= a.y2) return;
   touchedWithin(x1, y1, x2, y2, Area{screen.clipX1, screen.clipY1, screen.clipX2, screen.clipY2});
 }
 
