@@ -1,9 +1,9 @@
 // Plot files: HP-GL read into the drawing (LP) and the drawing written as a plot (PL).
 //
-// LP reads a file twice when it must: first as the DOS program did (the direct pass, the
-// conversion into "workplt.plt" and the second pass), then with the full HP-GL reader.  Files in
-// the old layout read the same both ways and keep the old reading, slot for slot; a file whose
-// readings differ holds HP-GL the old reader misread, and the full reading is stored instead.
+// LP reads a file as the DOS program did (the direct pass, the conversion into "workplt.plt" and
+// the second pass) and with the full HP-GL reader, each only as far as it must.  Files in the old
+// layout read the same both ways and keep the old reading, slot for slot; a file whose readings
+// differ holds HP-GL the old reader misread, and the full reading is stored instead.
 #include "files/plotcommands.h"
 
 #include <algorithm>
