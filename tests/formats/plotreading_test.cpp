@@ -122,13 +122,36 @@ void expectIdentical(const Outcome& want, const Outcome& got, const std::string&
 // Plot files of the layouts LP meets, made from a seed: the one-line "PUx,y;PDx,y;" of today's
 // programs (with pens changed on the way), "PU;PAx,y;PDx,y;" on one line as the DOS reader's
 // conversion takes it, the DOS reader's own one instruction to a line with the moves and quirks it
-// knows, and instructions strewn among separators, quotes and Ctrl-Z.
+// knows, what PL writes, and instructions strewn among separators, quotes and Ctrl-Z.
 class Files {
  public:
   explicit Files(unsigned seed) : r_(seed) {}
 
   std::string next(int layout) {
-    switch (layout % 5) {
+    switch (layout % 7) {
+      case 6: {  // what PL writes, in any order: pen-down points with and without a point to start from
+        std::string f = "IN;\r\n";
+        for (int k = between(1, 40); k > 0; --k)
+          f += pick({"SP" + std::to_string(between(0, 17)) + ";", "PU;PA" + number(0.05) + "," + number(0.05) + ";",
+                     "PD " + number(0.05) + "," + number(0.05) + ";", "PD;PA" + number(0.05) + "," + number(0.05) + ";",
+                     "LT;", "LT2,1;", "PU;", "PD;"}) +
+               "\r\n";
+        return f;
+      }
+      case 5: {  // what PL writes
+        std::vector<pf::Segment> segments;
+        float x = 0, y = 0;
+        for (int k = between(1, 60); k > 0; --k) {
+          // Mostly chained, as lines drawn one from the end of the other.
+          if (between(0, 3) == 0) x = static_cast<float>(between(-50, 650)) / 4, y = static_cast<float>(between(-50, 500)) / 4;
+          const float nx = static_cast<float>(between(-50, 650)) / 4, ny = static_cast<float>(between(-50, 500)) / 4;
+          segments.push_back({x, y, nx, ny, between(0, 15), between(0, 5) == 0});
+          x = nx, y = ny;
+        }
+        std::vector<pf::Circle> circles;
+        if (between(0, 4) == 0) circles.push_back({10, 20, 5});
+        return pf::writeHpgl(segments, circles);
+      }
       case 0: {
         std::string f = pick({"IN;SP1;", "IN;SP2;", "IN;", "SP3;", "IN;SP1;SP0;"});
         for (int k = between(1, 150); k > 0; --k) {
@@ -152,7 +175,7 @@ class Files {
       case 3: {
         const std::string end = pick({"\r\n", "\n"});
         std::string f = pick({"IN;", "IN", "IN;SP1;", "SP1;"}) + end;
-        if (layout % 5 == 3) f += "SP" + std::to_string(between(0, 3)) + ";" + end;
+        if (layout % 7 == 3) f += "SP" + std::to_string(between(0, 3)) + ";" + end;
         for (int k = between(1, 60); k > 0; --k) {
           const std::string x = number(0.1), y = number(0.1);
           f += pick({"PU " + x + "," + y + ";", "PD " + x + "," + y + ";", "PA " + x + "," + y + ";",
@@ -207,7 +230,7 @@ TEST(PlotReading, TheSameAsEveryReadingMadeInFull) {
                            "IN;\r\nSP1;\r\n\"1,2,3\"\r\nIN;\r\nIN;\r\n", ""})
     files.push_back({text, text});
   Files made(29);
-  for (int k = 0; k < 400; ++k) files.push_back({"made " + std::to_string(k), made.next(k)});
+  for (int k = 0; k < 560; ++k) files.push_back({"made " + std::to_string(k), made.next(k)});
   for (const auto& [what, file] : files) {
     for (const int capacity : {12000, 40, 3}) {
       const pf::Plot start = fresh(capacity);
