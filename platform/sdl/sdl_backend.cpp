@@ -44,6 +44,11 @@ constexpr auto kPumpInterval = std::chrono::microseconds(1000);
 struct Gui {
   bool open = false;
   SDL_Window* window = nullptr;
+  // Under X (and SDL's dummy driver) the picture is drawn straight into the window's own pixels,
+  // memory shared with the X server, and a frame hands it only the rectangles that changed: one
+  // write of each changed pixel.  Elsewhere (Wayland) a renderer shows a texture of the picture.
+  bool drawsOnSurface = false;
+  bool forceRenderer = false;  // a test's wish to see the renderer's way
   SDL_Renderer* renderer = nullptr;
   // The picture of the screen at the window's scale, one texel per output pixel, and how each of
   // its pixels takes its colour from the screen.  Made again when the window's size changes.
@@ -90,9 +95,22 @@ struct Gui {
 
 Gui gui;
 
+// The window's pixels: its surface's, or the renderer's output.
+void outputSize(int& w, int& h) {
+  w = h = 0;
+  if (!gui.drawsOnSurface) {
+    lib.SDL_GetRendererOutputSize(gui.renderer, &w, &h);
+    return;
+  }
+  if (const SDL_Surface* surface = lib.SDL_GetWindowSurface(gui.window)) {
+    w = surface->w;
+    h = surface->h;
+  }
+}
+
 Letterbox currentLetterbox() {
   int w = 0, h = 0;
-  lib.SDL_GetRendererOutputSize(gui.renderer, &w, &h);
+  outputSize(w, h);
   return fitScreen(w, h, display::width(), display::height());
 }
 
@@ -100,7 +118,7 @@ Letterbox currentLetterbox() {
 void outputPerWindow(double& fx, double& fy) {
   int ww = 0, wh = 0, ow = 0, oh = 0;
   lib.SDL_GetWindowSize(gui.window, &ww, &wh);
-  lib.SDL_GetRendererOutputSize(gui.renderer, &ow, &oh);
+  outputSize(ow, oh);
   fx = ww > 0 ? static_cast<double>(ow) / ww : 1.0;
   fy = wh > 0 ? static_cast<double>(oh) / wh : 1.0;
 }
@@ -169,56 +187,107 @@ void frameShown(const std::uint8_t* frame, int width, int height, bool whole) {
   gui.pendingBottom = -1;
 }
 
+// The picture's layout for the current letterbox, made again when the window's size changed;
+// true when it was.
+bool layoutFor(const Letterbox& box) {
+  const Letterbox& old = gui.pictureBox;
+  if (gui.layout.width > 0 && old.width == box.width && old.height == box.height && old.wholeFactor == box.wholeFactor &&
+      old.smooth == box.smooth && old.screenWidth == box.screenWidth && old.screenHeight == box.screenHeight &&
+      old.x == box.x && old.y == box.y)
+    return false;
+  gui.pictureBox = box;
+  gui.layout = makePicture(box);
+  return true;
+}
+
 // The picture texture for the current letterbox, made when the window's size changed; null when
 // the renderer cannot make one.
 SDL_Texture* pictureFor(const Letterbox& box, bool& remade) {
-  remade = false;
-  const Letterbox& old = gui.pictureBox;
-  if (gui.picture && old.width == box.width && old.height == box.height && old.wholeFactor == box.wholeFactor &&
-      old.smooth == box.smooth && old.screenWidth == box.screenWidth && old.screenHeight == box.screenHeight)
-    return gui.picture;
+  remade = layoutFor(box);
+  if (gui.picture && !remade) return gui.picture;
   if (gui.picture) lib.SDL_DestroyTexture(gui.picture);
   gui.picture = lib.SDL_CreateTexture(gui.renderer, gui.pixelFormat->format, SDL_TEXTUREACCESS_STREAMING, box.width,
                                       box.height);
   if (!gui.picture) return nullptr;
   lib.SDL_SetTextureBlendMode(gui.picture, SDL_BLENDMODE_NONE);
   lib.SDL_SetTextureScaleMode(gui.picture, SDL_ScaleModeNearest);
-  gui.pictureBox = box;
-  gui.layout = makePicture(box);
   remade = true;
   return gui.picture;
 }
 
-// The screen is scaled by our own hand (picture.cpp) into a texture of the picture's size, which
-// is then copied to the window at one texel per output pixel: the whole factor stays exact, smooth
-// scaling blends only the edges of each pixel's block, and a frame rewrites only the parts of the
-// picture that the changed parts of the screen reach.
-void presentNow() {
+std::array<std::uint32_t, 16> paletteIn(const SDL_PixelFormat* format) {
+  std::array<std::uint32_t, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = display::paletteRgb(c);
+    colours[static_cast<std::size_t>(c)] = lib.SDL_MapRGBA(format, static_cast<Uint8>(rgb >> 16),
+                                                           static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
+  }
+  return colours;
+}
+
+// The parts of the picture a frame must rewrite: all of it, or those the changed parts of the
+// screen reach.
+std::vector<Rect> pictureAreas(bool whole) {
   const int width = display::width(), height = display::height();
-  const std::uint8_t* frame = display::frame();
+  if (whole) return {Rect{0, 0, gui.layout.width, gui.layout.height}};
+  std::vector<Rect> areas;
+  for (const Rect& r : changedRects(display::frame(), gui.shown.data(), width, height, display::kMaxWidth,
+                                    gui.pendingRows.data())) {
+    const Rect area = pictureRect(gui.layout, r);
+    if (area.w > 0 && area.h > 0) areas.push_back(area);
+  }
+  return areas;
+}
+
+bool wholeFrameDue(bool remade) {
+  return remade || gui.windowStale || display::width() != gui.shownWidth || display::height() != gui.shownHeight;
+}
+
+// The screen is scaled by our own hand (picture.cpp), pixel for pixel as picture.h says, into the
+// window's own pixels; the X server is then handed the rectangles that changed.
+void presentOnSurface() {
+  SDL_Surface* surface = lib.SDL_GetWindowSurface(gui.window);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const Letterbox box = currentLetterbox();
+  const bool whole = wholeFrameDue(layoutFor(box));
+  if (SDL_MUSTLOCK(surface) && lib.SDL_LockSurface(surface) != 0) return;
+  const std::vector<Rect> areas = pictureAreas(whole);
+  const auto colours = paletteIn(surface->format);
+  const int pitch = surface->pitch / 4;
+  auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
+  if (whole) {  // the bars round the picture
+    const std::uint32_t black = lib.SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+    for (int y = 0; y < surface->h; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, surface->w, black);
+  }
+  std::vector<SDL_Rect> rects;
+  for (const Rect& a : areas) {
+    std::uint32_t* at = pixels + static_cast<std::ptrdiff_t>(box.y + a.y) * pitch + box.x + a.x;
+    scale(gui.layout, display::frame(), display::kMaxWidth, colours.data(), a, at, pitch);
+    rects.push_back(SDL_Rect{box.x + a.x, box.y + a.y, a.w, a.h});
+  }
+  if (SDL_MUSTLOCK(surface)) lib.SDL_UnlockSurface(surface);
+  frameShown(display::frame(), display::width(), display::height(), whole);
+  if (whole) lib.SDL_UpdateWindowSurface(gui.window);
+  else if (!rects.empty()) lib.SDL_UpdateWindowSurfaceRects(gui.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+// Through a renderer, the picture is a texture of its own size, copied to the window at one texel
+// per output pixel; a frame rewrites only the parts of the texture that changed.
+void presentThroughRenderer() {
   const Letterbox box = currentLetterbox();
   bool remade = false;
   SDL_Texture* picture = pictureFor(box, remade);
   if (!picture) return;
-  const bool whole = remade || gui.windowStale || width != gui.shownWidth || height != gui.shownHeight;
-  const std::vector<Rect> changed =
-      whole ? std::vector<Rect>{Rect{0, 0, width, height}}
-            : changedRects(frame, gui.shown.data(), width, height, display::kMaxWidth, gui.pendingRows.data());
-
-  std::array<std::uint32_t, 16> colours{};
-  for (int c = 0; c < 16; ++c) {
-    const std::uint32_t rgb = display::paletteRgb(c);
-    colours[static_cast<std::size_t>(c)] = lib.SDL_MapRGBA(gui.pixelFormat, static_cast<Uint8>(rgb >> 16),
-                                                           static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255);
-  }
+  const bool whole = wholeFrameDue(remade);
+  const std::vector<Rect> changed = pictureAreas(whole);
+  const auto colours = paletteIn(gui.pixelFormat);
+  const std::uint8_t* frame = display::frame();
   std::vector<SDL_Rect> areas;
-  for (const Rect& r : changed) {
-    const Rect area = pictureRect(gui.layout, r);
-    if (area.w <= 0 || area.h <= 0) continue;
+  for (const Rect& area : changed) {
     const SDL_Rect target{area.x, area.y, area.w, area.h};
     areas.push_back(target);
-    // Scaled straight into the texture's own memory where the renderer lends it (the software
-    // renderer's is the picture itself), else through a buffer of ours.
+    // Scaled straight into the texture's own memory where the renderer lends it, else through a
+    // buffer of ours.
     void* pixels = nullptr;
     int pitch = 0;
     if (lib.SDL_LockTexture(picture, &target, &pixels, &pitch) == 0) {
@@ -233,7 +302,7 @@ void presentNow() {
     scale(gui.layout, frame, display::kMaxWidth, colours.data(), area, gui.scratch.data(), area.w);
     lib.SDL_UpdateTexture(picture, &target, gui.scratch.data(), area.w * 4);
   }
-  frameShown(frame, width, height, whole);
+  frameShown(frame, display::width(), display::height(), whole);
 
   if (whole || !gui.windowKeepsPixels) {
     lib.SDL_SetRenderDrawColor(gui.renderer, 0, 0, 0, 255);
@@ -247,6 +316,14 @@ void presentNow() {
     }
   }
   lib.SDL_RenderPresent(gui.renderer);
+}
+
+// The picture keeps the screen's every pixel crisp at a whole factor, and blends only the edges of
+// each pixel's block when smoothly scaled; a frame rewrites only what the changed parts of the
+// screen reach.
+void presentNow() {
+  if (gui.drawsOnSurface) presentOnSurface();
+  else presentThroughRenderer();
   gui.lastPresent = SteadyClock::now();
   gui.framePending = false;
   gui.windowStale = false;
@@ -659,6 +736,7 @@ void closeWindow() {
   if (gui.pixelFormat) lib.SDL_FreeFormat(gui.pixelFormat);
   gui.picture = nullptr;
   gui.pictureBox = Letterbox{};
+  gui.layout = Picture{};
   gui.renderer = nullptr;
   gui.window = nullptr;
   gui.pixelFormat = nullptr;
@@ -770,6 +848,17 @@ void chooseRenderer() {
   lib.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// Under X and SDL's dummy driver the window's surface is its pixels themselves (shared with the X
+// server), in a plain 32-bit layout on any display of this century.
+bool surfaceIsTheWindow() {
+  if (gui.forceRenderer) return false;
+  const char* driver = lib.SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const Uint32 format = lib.SDL_GetWindowPixelFormat(gui.window);
+  return format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_BYTESPERPIXEL(format) == 4 &&
+         !SDL_ISPIXELFORMAT_INDEXED(format);
+}
+
 // The textures take the window's own pixel layout where it is a plain 32-bit one, so the software
 // renderer copies and scales them without converting every pixel.
 Uint32 texturePixelFormat() {
@@ -782,8 +871,9 @@ Uint32 texturePixelFormat() {
 
 }  // namespace
 
-bool start() {
+bool start(Presenting presenting) {
   if (gui.open) return true;
+  gui.forceRenderer = presenting == Presenting::ThroughRenderer;
   std::string unavailable;
   if (!loadLibrary(unavailable)) {
     std::fprintf(stderr, "korvane: %s\n", unavailable.c_str());
@@ -813,16 +903,28 @@ bool start() {
     return false;
   }
   lib.SDL_SetWindowMinimumSize(gui.window, display::kMaxWidth, display::kMaxHeight);
-  gui.renderer = lib.SDL_CreateRenderer(gui.window, -1, 0);
-  gui.pixelFormat = lib.SDL_AllocFormat(texturePixelFormat());
-  bool remade = false;
-  if (!gui.renderer || !gui.pixelFormat || !pictureFor(currentLetterbox(), remade)) {
-    fail("cannot draw into the window");
-    closeWindow();
-    return false;
+  gui.drawsOnSurface = surfaceIsTheWindow();
+  if (gui.drawsOnSurface) {
+    // The window's own pixels, not a texture of SDL's made of them on a graphics card.
+    lib.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* surface = lib.SDL_GetWindowSurface(gui.window);
+    if (!surface || surface->format->BytesPerPixel != 4) {
+      fail("cannot draw into the window");
+      closeWindow();
+      return false;
+    }
+  } else {
+    gui.renderer = lib.SDL_CreateRenderer(gui.window, -1, 0);
+    gui.pixelFormat = lib.SDL_AllocFormat(texturePixelFormat());
+    bool remade = false;
+    if (!gui.renderer || !gui.pixelFormat || !pictureFor(currentLetterbox(), remade)) {
+      fail("cannot draw into the window");
+      closeWindow();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    gui.windowKeepsPixels = lib.SDL_GetRendererInfo(gui.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
-  SDL_RendererInfo info{};
-  gui.windowKeepsPixels = lib.SDL_GetRendererInfo(gui.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   lib.SDL_StartTextInput();
   updateFrameInterval();
 
@@ -855,9 +957,16 @@ bool start() {
 
 bool readWindow(std::vector<std::uint32_t>& pixels, int& width, int& height) {
   if (!gui.open) return false;
-  lib.SDL_GetRendererOutputSize(gui.renderer, &width, &height);
+  outputSize(width, height);
   pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  return lib.SDL_RenderReadPixels(gui.renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+  if (!gui.drawsOnSurface)
+    return lib.SDL_RenderReadPixels(gui.renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+  SDL_Surface* surface = lib.SDL_GetWindowSurface(gui.window);
+  if (!surface || (SDL_MUSTLOCK(surface) && lib.SDL_LockSurface(surface) != 0)) return false;
+  const bool converted = lib.SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                                               SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+  if (SDL_MUSTLOCK(surface)) lib.SDL_UnlockSurface(surface);
+  return converted;
 }
 
 void resizeWindow(int width, int height) {

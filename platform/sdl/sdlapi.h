@@ -24,7 +24,8 @@ namespace platform::sdl {
   X(SDL_SetRenderTarget) X(SDL_SetTextureBlendMode) X(SDL_SetTextureScaleMode)                        \
   X(SDL_SetWindowFullscreen) X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_ShowCursor) X(SDL_ShowWindow)          \
   X(SDL_StartTextInput) X(SDL_UnlockTexture) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)             \
-  X(SDL_WarpMouseInWindow) X(SDL_getenv)
+  X(SDL_WarpMouseInWindow) X(SDL_getenv) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)            \
+  X(SDL_UpdateWindowSurfaceRects) X(SDL_LockSurface) X(SDL_UnlockSurface) X(SDL_ConvertPixels)
 
 struct Library {
 #define KORVANE_SDL_SLOT(name) decltype(&::name) name = nullptr;

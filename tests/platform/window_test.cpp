@@ -59,12 +59,15 @@ void pointerMove(int x, int y, int nx, int ny) {  // the crosshair moved and the
   d::text(480, 440, std::to_string(nx) + "," + std::to_string(ny), 14);
 }
 
-TEST(Window, EveryFrameShowsTheScreenScaledExactlyWhateverChanged) {
+// Drawn into the window's own pixels (as under X), and through SDL's renderer (as on Wayland).
+class Window : public testing::TestWithParam<sdl::Presenting> {};
+
+TEST_P(Window, EveryFrameShowsTheScreenScaledExactlyWhateverChanged) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const platform::Backend saved = platform::backend();
   d::setMode(640, 480);
-  if (!sdl::start()) GTEST_SKIP() << "no window under SDL's dummy video driver";
+  if (!sdl::start(GetParam())) GTEST_SKIP() << "no window under SDL's dummy video driver";
   for (int k = 0; k < 40; ++k) d::line(k * 15, 20 + k * 9, 639 - k * 7, 400 - k * 3, 1 + k % 15, k % 3 == 0 ? 204 : 0);
   d::text(8, 2, "File  Snaps  Text", 15);
   d::circle(320, 200, 90, 7);
@@ -97,6 +100,15 @@ TEST(Window, EveryFrameShowsTheScreenScaledExactlyWhateverChanged) {
       y = ny;
       EXPECT_EQ(windowDiffers(what + ", after move " + std::to_string(step)), 0);
     }
+    // Drawn and taken back before a frame: nothing to show, and the next change still shows.
+    d::setWriteMode(d::WriteMode::Xor);
+    d::line(0, 300, 639, 300, 7);
+    d::line(0, 300, 639, 300, 7);
+    d::setWriteMode(d::WriteMode::Replace);
+    EXPECT_EQ(windowDiffers(what + ", after a line drawn twice by exclusive-or"), 0);
+    d::fillBox(2, 472, 279, 479, 0);
+    d::text(2, 472, "x 12  y 34", 14);
+    EXPECT_EQ(windowDiffers(what + ", after the read-out"), 0);
     d::clearScreen(0);
     d::line(0, 479, 639, 0, 15);
     EXPECT_EQ(windowDiffers(what + ", after a whole new screen"), 0);
@@ -104,6 +116,11 @@ TEST(Window, EveryFrameShowsTheScreenScaledExactlyWhateverChanged) {
   platform::backend().shutdown();
   platform::useBackend(saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenting, Window, testing::Values(sdl::Presenting::Best, sdl::Presenting::ThroughRenderer),
+                         [](const testing::TestParamInfo<sdl::Presenting>& p) {
+                           return std::string(p.param == sdl::Presenting::Best ? "OnTheWindowsPixels" : "ThroughTheRenderer");
+                         });
 
 }  // namespace
 #endif
