@@ -158,46 +158,72 @@ Rect pictureRect(const Picture& picture, const Rect& screen) {
 
 void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, const std::uint32_t colours[16],
            const Rect& area, std::uint32_t* out, int outPitch) {
-  const Axis& ax = picture.x;
-  const Axis& ay = picture.y;
-  const auto width = static_cast<std::size_t>(std::max(0, area.w));
+  if (area.w <= 0 || area.h <= 0) return;
+  const auto width = static_cast<std::size_t>(area.w);
+  const int* const fromX = picture.x.from.data() + area.x;
+  const int* const toX = picture.x.to.data() + area.x;
+  const int* const weightX = picture.x.toWeight.data() + area.x;
+  const int* const fromY = picture.y.from.data() + area.y;
+  const int* const toY = picture.y.to.data() + area.y;
+  const int* const weightY = picture.y.toWeight.data() + area.y;
+  // A crosshair's column is a dozen pixels wide and hundreds of rows tall: its rows are copied
+  // without a call.
+  const auto copyRow = [width](std::uint32_t* to, const std::uint32_t* from) {
+    if (width <= 16) {
+      for (std::size_t i = 0; i < width; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, width * sizeof *to);
+    }
+  };
+  if (!picture.x.blends) {  // along x every output pixel is one screen pixel
+    for (int j = 0; j < area.h; ++j) {
+      std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
+      // Enlarged, many output rows repeat the one above them: taken over whole.
+      if (j > 0 && fromY[j] == fromY[j - 1] && toY[j] == toY[j - 1] && weightY[j] == weightY[j - 1]) {
+        copyRow(o, o - outPitch);
+        continue;
+      }
+      const std::uint8_t* a = frame + static_cast<std::ptrdiff_t>(fromY[j]) * framePitch;
+      const auto wy = static_cast<unsigned>(weightY[j]);
+      if (wy == 0) {
+        for (std::size_t i = 0; i < width; ++i) o[i] = colours[a[fromX[i]] & 15];
+        continue;
+      }
+      const std::uint8_t* b = frame + static_cast<std::ptrdiff_t>(toY[j]) * framePitch;
+      for (std::size_t i = 0; i < width; ++i) o[i] = mix(colours[a[fromX[i]] & 15], colours[b[fromX[i]] & 15], wy);
+    }
+    return;
+  }
   // One screen row across the area, scaled along x: each is used by every output row that reads
   // it, so a smooth picture mixes along x once a screen row and along y once an output row.
-  std::vector<std::uint32_t> rows[2];
+  thread_local std::vector<std::uint32_t> rowsAcross;
+  rowsAcross.resize(2 * width);
+  std::uint32_t* const rows[2] = {rowsAcross.data(), rowsAcross.data() + width};
   int rowOf[2] = {-1, -1};
   const auto across = [&](int screenRow) -> const std::uint32_t* {
-    for (int k = 0; k < 2; ++k)
-      if (rowOf[k] == screenRow) return rows[k].data();
+    if (rowOf[0] == screenRow) return rows[0];
+    if (rowOf[1] == screenRow) return rows[1];
     const int k = rowOf[0] < rowOf[1] ? 0 : 1;  // rows come down the screen: the older one goes
-    rows[k].resize(width);
     const std::uint8_t* in = frame + static_cast<std::ptrdiff_t>(screenRow) * framePitch;
-    for (std::size_t i = 0; i < width; ++i) {
-      const int px = area.x + static_cast<int>(i);
-      rows[k][i] = mix(colours[in[ax.from[px]] & 15], colours[in[ax.to[px]] & 15], static_cast<unsigned>(ax.toWeight[px]));
-    }
+    std::uint32_t* row = rows[k];
+    for (std::size_t i = 0; i < width; ++i)
+      row[i] = mix(colours[in[fromX[i]] & 15], colours[in[toX[i]] & 15], static_cast<unsigned>(weightX[i]));
     rowOf[k] = screenRow;
-    return rows[k].data();
+    return row;
   };
   for (int j = 0; j < area.h; ++j) {
-    const int py = area.y + j;
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
-    // Enlarged, many output rows repeat the one above them: taken over whole.
-    if (j > 0 && ay.from[py] == ay.from[py - 1] && ay.to[py] == ay.to[py - 1] && ay.toWeight[py] == ay.toWeight[py - 1]) {
-      std::memcpy(o, o - outPitch, width * sizeof *o);
+    if (j > 0 && fromY[j] == fromY[j - 1] && toY[j] == toY[j - 1] && weightY[j] == weightY[j - 1]) {
+      copyRow(o, o - outPitch);
       continue;
     }
-    const unsigned wy = static_cast<unsigned>(ay.toWeight[py]);
-    if (wy == 0 && !ax.blends) {  // a whole factor: every output pixel is one screen pixel
-      const std::uint8_t* in = frame + static_cast<std::ptrdiff_t>(ay.from[py]) * framePitch;
-      for (std::size_t i = 0; i < width; ++i) o[i] = colours[in[ax.from[area.x + static_cast<int>(i)]] & 15];
-      continue;
-    }
-    const std::uint32_t* a = across(ay.from[py]);
+    const std::uint32_t* a = across(fromY[j]);
+    const auto wy = static_cast<unsigned>(weightY[j]);
     if (wy == 0) {
-      std::memcpy(o, a, width * sizeof *o);
+      copyRow(o, a);
       continue;
     }
-    const std::uint32_t* b = across(ay.to[py]);
+    const std::uint32_t* b = across(toY[j]);
     for (std::size_t i = 0; i < width; ++i) o[i] = mix(a[i], b[i], wy);
   }
 }

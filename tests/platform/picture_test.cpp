@@ -147,6 +147,47 @@ TEST(ScaleAxis, WholeFactorsAreExactAndSmoothScalingBlendsOnlyBlockEdges) {
   }
 }
 
+// Each 8-bit channel mixed on its own, q with weight w of 256, rounded: the picture's one blend.
+std::uint32_t blend(std::uint32_t p, std::uint32_t q, int w) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((p >> shift) & 255), b = static_cast<int>((q >> shift) & 255);
+    out |= static_cast<std::uint32_t>((a * (256 - w) + b * w + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// Every picture pixel, from its definition: the two screen rows it reads, each mixed along x, then
+// the two mixed along y; scaled whole and in parts, at whole factors and smoothly.
+TEST(Picture, EveryPixelAsTheAxesDefineIt) {
+  std::uint32_t colours[16];
+  for (int c = 0; c < 16; ++c) colours[c] = 0xFF000000u | static_cast<std::uint32_t>(c * 0x0F0E0D);
+  Frame f = drawing();
+  cross(f, 300, 200, 7);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1366, 768}, {1280, 960}, {1229, 691}, {1920, 1080}, {700, 500}}) {
+    const Letterbox box = fitScreen(w, h, kW, kH);
+    const Picture picture = makePicture(box);
+    const std::string what = std::to_string(w) + "x" + std::to_string(h);
+    auto expected = [&](int px, int py) {
+      auto row = [&](int sy) {
+        const std::uint8_t* in = f.data() + static_cast<std::size_t>(sy) * kPitch;
+        return blend(colours[in[picture.x.from[px]]], colours[in[picture.x.to[px]]], picture.x.toWeight[px]);
+      };
+      return blend(row(picture.y.from[py]), row(picture.y.to[py]), picture.y.toWeight[py]);
+    };
+    for (const Rect& area : {Rect{0, 0, picture.width, picture.height}, pictureRect(picture, Rect{297, 14, 7, 394}),
+                             pictureRect(picture, Rect{2, 472, 278, 8}), Rect{picture.width - 5, 1, 5, 3}}) {
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(area.w) * area.h);
+      scale(picture, f.data(), kPitch, colours, area, out.data(), area.w);
+      long differing = 0;
+      for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x)
+          differing += out[static_cast<std::size_t>(y) * area.w + x] != expected(area.x + x, area.y + y) ? 1 : 0;
+      EXPECT_EQ(differing, 0) << what << " area " << area.x << "," << area.y << " " << area.w << "x" << area.h;
+    }
+  }
+}
+
 // What the window shows, patched rectangle by rectangle, against the same frame scaled whole.
 TEST(Picture, PatchedByTheChangedRectanglesItEqualsTheFrameScaledWhole) {
   std::uint32_t colours[16];
