@@ -1,6 +1,7 @@
 // Number formatting and parsing shared by every status line, read-out and file of the program.
 #include "core/numbertext.h"
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,13 @@ std::string formatNumber(double value) {
   const char* sign = value < 0 ? "-" : " ";
   double v = std::fabs(static_cast<double>(single));
   if (v == 0.0) return " 0";
+  // A whole number of up to seven digits is its digits: the read-out writes several at every
+  // pointer move (feet, inches, sixteenths).
+  if (v < 1e7 && v == std::floor(v)) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(v)).ptr;
+    return sign + std::string(digits, end);
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6e", v);  // d.dddddde±XX: 7 significant digits, rounded
   std::string s = buf;

@@ -44,6 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the float range a double is infinite once narrowed (it used to come out as " i.f").
         FormatCase{1.0e39, " Inf"}, FormatCase{-1.0e39, "-Inf"}));
 
+// Whole numbers are written as their digits up to seven of them, and in exponent form from there,
+// whichever way the formatter gets to them; held against the exponent form's own digits.
+TEST(FormatNumber, WholeNumbersAreTheirDigits) {
+  for (double v = 1; v < 2e7; v = v < 3000 ? v + 1 : std::floor(v * 1.37) + 1) {
+    char e[32];
+    std::snprintf(e, sizeof e, "%.6e", static_cast<double>(static_cast<float>(v)));
+    const int exponent = std::atoi(std::strchr(e, 'e') + 1);
+    for (const double signed_ : {v, -v}) {
+      const std::string text = numbertext::formatNumber(signed_);
+      const std::string sign = signed_ < 0 ? "-" : " ";
+      if (exponent <= 6) {
+        EXPECT_EQ(text, sign + std::to_string(static_cast<long long>(static_cast<float>(v)))) << v;
+      } else {
+        EXPECT_NE(text.find("E+0"), std::string::npos) << v << " gives " << text;
+      }
+    }
+  }
+}
+
 TEST(FormatNumberBare, DropsOnlyTheBlank) {
   EXPECT_EQ(numbertext::formatNumberBare(3.0), "3");
   EXPECT_EQ(numbertext::formatNumberBare(0.25), ".25");
