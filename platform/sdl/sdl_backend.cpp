@@ -244,13 +244,14 @@ bool wholeFrameDue(bool remade) {
 }
 
 // The screen is scaled by our own hand (picture.cpp), pixel for pixel as picture.h says, into the
-// window's own pixels; the X server is then handed the rectangles that changed.
-void presentOnSurface() {
+// window's own pixels; the X server is then handed the rectangles that changed.  False when the
+// window has no pixels to give (the frame is then still to show).
+bool presentOnSurface() {
   SDL_Surface* surface = lib.SDL_GetWindowSurface(gui.window);
-  if (!surface || surface->format->BytesPerPixel != 4) return;
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
   const Letterbox box = currentLetterbox();
   const bool whole = wholeFrameDue(layoutFor(box));
-  if (SDL_MUSTLOCK(surface) && lib.SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && lib.SDL_LockSurface(surface) != 0) return false;
   const std::vector<Rect> areas = pictureAreas(whole);
   const auto colours = paletteIn(surface->format);
   const int pitch = surface->pitch / 4;
@@ -269,15 +270,17 @@ void presentOnSurface() {
   frameShown(display::frame(), display::width(), display::height(), whole);
   if (whole) lib.SDL_UpdateWindowSurface(gui.window);
   else if (!rects.empty()) lib.SDL_UpdateWindowSurfaceRects(gui.window, rects.data(), static_cast<int>(rects.size()));
+  return true;
 }
 
 // Through a renderer, the picture is a texture of its own size, copied to the window at one texel
-// per output pixel; a frame rewrites only the parts of the texture that changed.
-void presentThroughRenderer() {
+// per output pixel; a frame rewrites only the parts of the texture that changed.  False when the
+// renderer cannot make the texture.
+bool presentThroughRenderer() {
   const Letterbox box = currentLetterbox();
   bool remade = false;
   SDL_Texture* picture = pictureFor(box, remade);
-  if (!picture) return;
+  if (!picture) return false;
   const bool whole = wholeFrameDue(remade);
   const std::vector<Rect> changed = pictureAreas(whole);
   const auto colours = paletteIn(gui.pixelFormat);
@@ -316,15 +319,17 @@ void presentThroughRenderer() {
     }
   }
   lib.SDL_RenderPresent(gui.renderer);
+  return true;
 }
 
 // The picture keeps the screen's every pixel crisp at a whole factor, and blends only the edges of
 // each pixel's block when smoothly scaled; a frame rewrites only what the changed parts of the
 // screen reach.
 void presentNow() {
-  if (gui.drawsOnSurface) presentOnSurface();
-  else presentThroughRenderer();
+  const bool shown = gui.drawsOnSurface ? presentOnSurface() : presentThroughRenderer();
+  // A frame that could not be shown is tried again at the next one, not at every poll.
   gui.lastPresent = SteadyClock::now();
+  if (!shown) return;
   gui.framePending = false;
   gui.windowStale = false;
 }
