@@ -23,6 +23,7 @@
 #include "formats/drawingfile.h"
 #include "formats/dxfreader.h"
 #include "formats/plotfile.h"
+#include "support/fixtures.h"
 #include "support/replay.h"
 
 namespace {
@@ -546,16 +547,7 @@ TEST_F(ConvertTool, TheConfigDecidesTheTextOfAPlot) {
   replay::Session s;
   s.writeFile("L.PLT", fileText(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/plot/labels.plt"));
   // Item 10 is the text size: a plot's labels are placed in it until the file sets its own.
-  std::vector<std::string> items;
-  {
-    std::ifstream in(std::string(KORVANE_DATA_DIR) + "/config.fil");
-    for (std::string l; std::getline(in, l);) items.push_back(l);
-  }
-  ASSERT_GE(items.size(), 10u);
-  items[9] = " 40 ";
-  std::string config;
-  for (const auto& l : items) config += l + "\n";
-  s.writeFile("BIG.FIL", config);
+  s.writeFile("BIG.FIL", fixtures::shippedConfigWith({{10, " 40 "}}));
   ASSERT_EQ(korvane(s, "convert --to dwg --out A L.PLT").status, 0);
   ASSERT_EQ(korvane(s, "convert --to dwg --out B --config BIG.FIL L.PLT").status, 0);
   EXPECT_NE(fileText(s.path("A/l.dwg")), fileText(s.path("B/l.dwg")));

@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/ems.h"
 #include "platform/files.h"
+#include "support/fixtures.h"
 #include "support/replay.h"
 
 using replay::hasText;
@@ -698,18 +699,9 @@ namespace {
 // The shipped configuration with item 5 (the memory method) set, and item 27 (the text swap file)
 // when one is given.
 std::string configWithMethod(int method, const std::string& textSwapFile = "") {
-  std::ifstream in(std::string(KORVANE_DATA_DIR) + "/config.fil", std::ios::binary);
-  std::stringstream b;
-  b << in.rdbuf();
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream all(b.str());
-  while (std::getline(all, line)) lines.push_back(line);
-  lines[4] = " " + std::to_string(method) + " \r";
-  if (!textSwapFile.empty()) lines[26] = textSwapFile + "\r";
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  return out;
+  std::vector<std::pair<int, std::string>> items = {{5, " " + std::to_string(method) + " "}};
+  if (!textSwapFile.empty()) items.emplace_back(27, textSwapFile);
+  return fixtures::shippedConfigWith(items);
 }
 
 // Lines, a circle, text placed twice with an erased line under it and brought back afterwards, a

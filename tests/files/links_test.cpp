@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/fixtures.h"
 #include "support/replay.h"
 
 using replay::Session;
@@ -15,19 +16,7 @@ namespace {
 const char* kDraw = "key Enter\nclick left 100 200\nclick left 200 250\nclick left 300 150\nclick middle\n";
 const char* kOutsideBytes = "somebody else's file\n";
 
-std::string configWithDiskMethod() {
-  std::ifstream in(std::string(KORVANE_DATA_DIR) + "/config.fil", std::ios::binary);
-  std::stringstream b;
-  b << in.rdbuf();
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream all(b.str());
-  while (std::getline(all, line)) lines.push_back(line);
-  lines[4] = " 2 \r";  // item 5: the disk method
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  return out;
-}
+std::string configWithDiskMethod() { return fixtures::shippedConfigWith({{5, " 2 "}}); }  // item 5: the disk method
 
 bool isLink(const Session& s, const std::string& name) {
   return std::filesystem::is_symlink(std::filesystem::symlink_status(s.path(name)));

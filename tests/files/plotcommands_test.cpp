@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/fixtures.h"
 #include "support/replay.h"
 
 using replay::click;
@@ -21,11 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/plot/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string fixture(const std::string& name) { return fixtures::plot(name); }
 
 // LP with a typed name; the move lets the load finish before anything else is taken.
 std::string loadPlot(const std::string& typed) { return "type LP\ntype " + typed + "\nkey Enter\n" + move(10, 30); }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "formats/plotfile.h"
+#include "support/fixtures.h"
 #include "support/peers.h"
 
 namespace pf = formats::plotfile;
@@ -19,11 +20,9 @@ namespace {
 pf::Plot fresh() { return pf::Plot(12000, 300, 15, 1.0f, 1.0f); }
 bool never() { return false; }
 
+// The peers' files have a "_" in their names.
 std::string fixture(const std::string& name) {
-  const std::string folder = name.find('_') != std::string::npos ? "/tests/files/fixtures/peers/" : "/tests/files/fixtures/plot/";
-  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + folder + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return fixtures::read((name.find('_') != std::string::npos ? "peers/" : "plot/") + name);
 }
 
 struct Segment {

@@ -11,6 +11,8 @@
 #include "core/database.h"
 #include "formats/plotfile.h"
 
+#include "support/fixtures.h"
+
 namespace pf = formats::plotfile;
 
 namespace {
@@ -18,11 +20,7 @@ namespace {
 pf::Plot fresh(int capacity = 12000, int colour = 15) { return pf::Plot(capacity, 300, colour, 1.0f, 1.0f); }
 bool never() { return false; }
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/plot/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string fixture(const std::string& name) { return fixtures::plot(name); }
 
 // The lines of a reading with their ends in the stored order (x1 <= x2), as LP leaves them.
 struct Seg {

@@ -12,6 +12,8 @@
 
 #include "formats/plotfile.h"
 
+#include "support/fixtures.h"
+
 namespace pf = formats::plotfile;
 
 namespace {
@@ -19,11 +21,7 @@ namespace {
 pf::Plot fresh(int capacity = 12000) { return pf::Plot(capacity, 12, 15, 1.0f, 1.0f); }
 bool never() { return false; }
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/files/fixtures/plot/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string fixture(const std::string& name) { return fixtures::plot(name); }
 
 struct Outcome {
   pf::Plot plot;
