@@ -168,6 +168,10 @@ void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, co
   const int* const weightY = picture.y.toWeight.data() + area.y;
   // A crosshair's column is a dozen pixels wide and hundreds of rows tall: its rows are copied
   // without a call.
+  // Enlarged, many output rows repeat the one above them: taken over whole.
+  const auto repeatsRowAbove = [&](int j) {
+    return j > 0 && fromY[j] == fromY[j - 1] && toY[j] == toY[j - 1] && weightY[j] == weightY[j - 1];
+  };
   const auto copyRow = [width](std::uint32_t* to, const std::uint32_t* from) {
     if (width <= 16) {
       for (std::size_t i = 0; i < width; ++i) to[i] = from[i];
@@ -178,8 +182,7 @@ void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, co
   if (!picture.x.blends) {  // along x every output pixel is one screen pixel
     for (int j = 0; j < area.h; ++j) {
       std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
-      // Enlarged, many output rows repeat the one above them: taken over whole.
-      if (j > 0 && fromY[j] == fromY[j - 1] && toY[j] == toY[j - 1] && weightY[j] == weightY[j - 1]) {
+      if (repeatsRowAbove(j)) {
         copyRow(o, o - outPitch);
         continue;
       }
@@ -213,7 +216,7 @@ void scale(const Picture& picture, const std::uint8_t* frame, int framePitch, co
   };
   for (int j = 0; j < area.h; ++j) {
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(j) * outPitch;
-    if (j > 0 && fromY[j] == fromY[j - 1] && toY[j] == toY[j - 1] && weightY[j] == weightY[j - 1]) {
+    if (repeatsRowAbove(j)) {
       copyRow(o, o - outPitch);
       continue;
     }

@@ -154,17 +154,26 @@ void takeDrawing() {
   if (!gui.drawn.empty()) gui.framePending = true;
 }
 
-// The frame agrees with the one shown: known everywhere but where drawing went.
-bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
-  if (width != gui.shownWidth || height != gui.shownHeight) return false;
+// Calls f(offset, bytes) for the part of each row of the frame that drawing went to, row after
+// row; false as soon as a call returns false.
+template <class F>
+bool eachPendingSpan(int width, int height, F&& f) {
   for (int y = gui.pendingTop; y <= std::min(gui.pendingBottom, height - 1); ++y) {
     const RowSpan& r = gui.pendingRows[static_cast<std::size_t>(y)];
     const int last = std::min(r.last, width - 1);
     if (r.first > last) continue;
     const std::size_t at = static_cast<std::size_t>(y) * display::kMaxWidth + static_cast<std::size_t>(r.first);
-    if (std::memcmp(frame + at, gui.shown.data() + at, static_cast<std::size_t>(last - r.first + 1)) != 0) return false;
+    if (!f(at, static_cast<std::size_t>(last - r.first + 1))) return false;
   }
   return true;
+}
+
+// The frame agrees with the one shown: known everywhere but where drawing went.
+bool frameUnchanged(const std::uint8_t* frame, int width, int height) {
+  if (width != gui.shownWidth || height != gui.shownHeight) return false;
+  return eachPendingSpan(width, height, [&](std::size_t at, std::size_t bytes) {
+    return std::memcmp(frame + at, gui.shown.data() + at, bytes) == 0;
+  });
 }
 
 // The frame is now the one shown.
@@ -172,13 +181,10 @@ void frameShown(const std::uint8_t* frame, int width, int height, bool whole) {
   if (whole) {
     gui.shown.assign(frame, frame + static_cast<std::size_t>(height) * display::kMaxWidth);
   } else {
-    for (int y = gui.pendingTop; y <= std::min(gui.pendingBottom, height - 1); ++y) {
-      const RowSpan& r = gui.pendingRows[static_cast<std::size_t>(y)];
-      const int last = std::min(r.last, width - 1);
-      if (r.first > last) continue;
-      const std::size_t at = static_cast<std::size_t>(y) * display::kMaxWidth + static_cast<std::size_t>(r.first);
-      std::memcpy(gui.shown.data() + at, frame + at, static_cast<std::size_t>(last - r.first + 1));
-    }
+    eachPendingSpan(width, height, [&](std::size_t at, std::size_t bytes) {
+      std::memcpy(gui.shown.data() + at, frame + at, bytes);
+      return true;
+    });
   }
   gui.shownWidth = width;
   gui.shownHeight = height;
