@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/plotfile.h"
+#include "support/plotreadings.h"
 
 namespace pf = formats::plotfile;
 
@@ -77,26 +78,6 @@ void checkRoundTrip(const pf::Plot& p) {
       fail("a written circle reads back elsewhere");
 }
 
-// Every reading made whole and compared, as LP read before each reading stopped where the drawing
-// is decided.
-pf::Plot everyReading(std::string_view file) {
-  const bool longFirst = pf::firstFieldTooLong(file);
-  if (!longFirst) {
-    pf::Plot plain = fresh();
-    pf::directPass(file, true, plain, never, true);
-    if (plain.plain && plain.count > 0) return plain;
-  }
-  const pf::Plot full = pf::readHpgl(file, fresh(), never);
-  if (full.beyondDos) return full;
-  pf::Plot plot = fresh();
-  if (!longFirst) pf::directPass(file, true, plot, never);
-  if (longFirst || plot.count == 0) {
-    plot.labels.clear();
-    pf::directPass(pf::convert(file), false, plot, never);
-  }
-  return pf::sameDrawing(plot, full) ? plot : full;
-}
-
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void checkIdentical(const pf::Plot& want, const pf::Plot& got) {
@@ -145,6 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pf::directPass(file, true, plain, never, true);
   if (plain.plain && plain.count > 0 && !pf::sameDrawing(plain, full)) fail("a plain file that the two readings read apart");
   // LP's reading, which stops each reading where the drawing is decided, is the one made every way.
-  checkIdentical(everyReading(file), pf::readPlotFile(file, fresh(), {}));
+  checkIdentical(plotreadings::everyReadingMadeWhole(file, fresh(), never), pf::readPlotFile(file, fresh(), {}));
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "formats/plotfile.h"
 
 #include "support/fixtures.h"
+#include "support/plotreadings.h"
 
 namespace pf = formats::plotfile;
 
@@ -29,36 +30,13 @@ struct Outcome {
   bool converted = false;   // and taken back for "Loading"
 };
 
-// Every reading made whole, then compared: the direct pass alone for the layout PL writes, else the
-// full reader, and unless that one read what the DOS reading cannot, the first pass, the conversion
-// and the second pass, the DOS reading kept where the two agree.
 // With `escapeFirst`, Esc is pressed before the first look for it.
 Outcome everyReading(std::string_view file, const pf::Plot& start, bool escapeFirst = false) {
   Outcome out{start};
   bool pressed = escapeFirst;
   const pf::EscapePoll escape = [&] { return std::exchange(pressed, false); };
-  const bool longFirst = pf::firstFieldTooLong(file);
-  if (!longFirst) {
-    pf::Plot plain = start;
-    pf::directPass(file, true, plain, escape, true);
-    if (plain.escaped || (plain.plain && plain.count > 0)) {
-      out.plot = plain;
-      return out;
-    }
-  }
-  const pf::Plot full = pf::readHpgl(file, start, escape);
-  if (full.escaped || full.beyondDos) {
-    out.plot = full;
-    return out;
-  }
-  pf::Plot plot = start;
-  if (!longFirst) pf::directPass(file, true, plot, escape);
-  if (!plot.escaped && (longFirst || plot.count == 0)) {
-    out.converting = out.converted = true;
-    plot.labels.clear();
-    pf::directPass(pf::convert(file), false, plot, escape);
-  }
-  out.plot = plot.escaped || pf::sameDrawing(plot, full) ? plot : full;
+  out.plot = plotreadings::everyReadingMadeWhole(file, start, escape, &out.converting);
+  out.converted = out.converting;
   return out;
 }
 
